@@ -1,0 +1,48 @@
+// Four colours as one value, and the ways of rearranging them. The compiler keeps a Quad in two ymm
+// registers in the AVX builds and in four xmm registers in the SSE builds.
+#pragma once
+
+#include "builds/lanes.h"
+#include "half_rgba/slots.h"
+
+namespace half_rgba {
+namespace {
+
+/// Four parts of four floats: pixels where it is interleaved, channels where it is transposed.
+using Quad = FourPixels;
+
+inline Float8 join(Float4 low, Float4 high) {
+  return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+inline Quad join(Float8 low, Float8 high) {
+  return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+
+inline Quad join(Float4 a, Float4 b, Float4 c, Float4 d) { return join(join(a, b), join(c, d)); }
+
+/// Lanes 4 * kPart to 4 * kPart + 3 of a Quad or a Float8.
+template <int kPart, class Vector>
+inline Float4 part(Vector v) {
+  return __builtin_shufflevector(v, v, 4 * kPart, 4 * kPart + 1, 4 * kPart + 2, 4 * kPart + 3);
+}
+
+inline Quad transpose4x4(Quad q) {
+  return __builtin_shufflevector(q, q, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+}
+
+/// An interleaved quad in layout L.
+template <Layout L>
+inline Quad toLayout(Quad pixels) {
+  return L == Layout::interleaved ? pixels : transpose4x4(pixels);
+}
+
+/// Gives all four channels of pixel k the value of lane k.
+template <Layout L>
+inline Quad spreadOverChannels(Float4 v) {
+  return toLayout<L>(
+      join(broadcastLane<0>(v), broadcastLane<1>(v), broadcastLane<2>(v), broadcastLane<3>(v)));
+}
+
+}  // namespace
+}  // namespace half_rgba

@@ -1,0 +1,31 @@
+// __FunctionTable_<build>: the accesses to several pixels whose colours lie pixel after pixel.
+#include "tables/entry_names.h"
+#include "write/run_write.h"
+#include "write/write.h"
+
+#define LAYOUT_SUFFIX ""
+
+namespace half_rgba {
+namespace {
+
+constexpr Layout kLayout = Layout::interleaved;
+
+constexpr Table<interleaved::kSlotCount> makeTable() {
+  using namespace interleaved;
+  Table<kSlotCount> table;
+  table.put(read4_2d_ff, {});
+  table.put(read4_3d_ff, {});
+  table.put(read8_2d_ff, {});
+  table.put(read_array_2d_ff, {});
+  table.put(write4_2d_fi, ENTRY("write4_2d_fi_clamp_none", writeFour<kLayout>));
+  table.put(write8_2d_fi, ENTRY("write8_2d_fi_clamp_none", writeEight<kLayout>));
+  table.put(write_array_2d_fi, ENTRY("write_array_2d_fi_clamp_none", writeRunFromPixels));
+  return table;
+}
+
+}  // namespace
+
+extern "C" constexpr Table<interleaved::kSlotCount> FunctionTable asm(
+    "__FunctionTable_" HALF_RGBA_BUILD) = makeTable();
+
+}  // namespace half_rgba
