@@ -40,6 +40,10 @@
       FLOAT_COORD_ENTRY(normalized, filter, clamp_repeat, __VA_ARGS__), \
       FLOAT_COORD_ENTRY(normalized, filter, clamp_mirrored_repeat, __VA_ARGS__)
 
+#define LINEAR_BORDER_ENTRIES(...)                             \
+  FLOAT_COORD_ENTRY(unnormalized, linear, clamp, __VA_ARGS__), \
+      FLOAT_COORD_ENTRY(normalized, linear, clamp, __VA_ARGS__)
+
 // Each of these takes (stem, read, further template arguments) and gives a BlockEntries.
 
 #define FLOAT_COORD_ENTRIES(...) \

@@ -1,5 +1,6 @@
 // __FunctionTableTransposed_<build>: every one-pixel access, and the accesses to several pixels
 // whose colours lie channel after channel.
+#include "sample/single/read_pixel.h"
 #include "tables/entry_names.h"
 #include "write/run_write.h"
 #include "write/write.h"
@@ -13,27 +14,34 @@ using namespace transposed;
 
 constexpr Layout kLayout = Layout::transposed;
 
-constexpr void putOnePixelReads(Table<kSlotCount>& table) {
-  table.put(read_1d_ff, {});
-  table.put(read_1d_arr_ff, {});
-  table.put(read_2d_ff, {});
-  table.put(read_2d_fi, {});
-  table.put(read_2d_if, {});
-  table.put(read_2d_ii, {});
-  table.put(read_2d_uf, {});
-  table.put(read_2d_ui, {});
-  table.put(read_3d_ff, {});
-  table.put(read_3d_fi, {});
-  table.put(read_3d_if, {});
-  table.put(read_3d_ii, {});
-  table.put(read_3d_uf, {});
-  table.put(read_3d_ui, {});
-  table.put(read_2d_arr_ff, {});
-  table.put(read_2d_arr_fi, {});
-  table.put(read_2d_arr_if, {});
-  table.put(read_2d_arr_ii, {});
-  table.put(read_2d_arr_uf, {});
-  table.put(read_2d_arr_ui, {});
+constexpr auto kRead2d = FLOAT_COORD_ENTRIES("read_2d_ff", readColor, k2d, Float4);
+constexpr auto kRead2dArray = FLOAT_COORD_ENTRIES("read_2d_arr_ff", readColor, k2dArray, Float4);
+
+constexpr void putOnePixelColorReads(Table<kSlotCount>& table) {
+  table.put(read_1d_ff, kRead2d.with(LINEAR_BORDER_ENTRIES("read_1d_ff", readColor, k1d, Float4)));
+  table.put(read_1d_arr_ff, kRead2dArray.with(LINEAR_BORDER_ENTRIES("read_1d_arr_ff", readColor,
+                                                                    k1dArray, Float4)));
+  table.put(read_2d_ff, kRead2d);
+  table.put(read_3d_ff, FLOAT_COORD_ENTRIES("read_3d_ff", readColor, k3d, Float4));
+  table.put(read_2d_arr_ff, kRead2dArray);
+  table.put(read_2d_fi, INT_COORD_ENTRIES("read_2d_fi", readColor, k2d, Int4));
+  table.put(read_3d_fi, INT_COORD_ENTRIES("read_3d_fi", readColor, k3d, Int4));
+  table.put(read_2d_arr_fi, INT_COORD_ENTRIES("read_2d_arr_fi", readColor, k2dArray, Int4));
+}
+
+constexpr void putOnePixelIntegerReads(Table<kSlotCount>& table) {
+  table.put(read_2d_if, NEAREST_ENTRIES("read_2d_if", readHalfBits, k2d, Float4));
+  table.put(read_3d_if, NEAREST_ENTRIES("read_3d_if", readHalfBits, k3d, Float4));
+  table.put(read_2d_arr_if, NEAREST_ENTRIES("read_2d_arr_if", readHalfBits, k2dArray, Float4));
+  table.put(read_2d_uf, NEAREST_ENTRIES("read_2d_uf", readHalfBits, k2d, Float4));
+  table.put(read_3d_uf, NEAREST_ENTRIES("read_3d_uf", readHalfBits, k3d, Float4));
+  table.put(read_2d_arr_uf, NEAREST_ENTRIES("read_2d_arr_uf", readHalfBits, k2dArray, Float4));
+  table.put(read_2d_ii, INT_COORD_ENTRIES("read_2d_ii", readHalfBits, k2d, Int4));
+  table.put(read_3d_ii, INT_COORD_ENTRIES("read_3d_ii", readHalfBits, k3d, Int4));
+  table.put(read_2d_arr_ii, INT_COORD_ENTRIES("read_2d_arr_ii", readHalfBits, k2dArray, Int4));
+  table.put(read_2d_ui, INT_COORD_ENTRIES("read_2d_ui", readHalfBits, k2d, Int4));
+  table.put(read_3d_ui, INT_COORD_ENTRIES("read_3d_ui", readHalfBits, k3d, Int4));
+  table.put(read_2d_arr_ui, INT_COORD_ENTRIES("read_2d_arr_ui", readHalfBits, k2dArray, Int4));
 }
 
 constexpr void putWideReads(Table<kSlotCount>& table) {
@@ -59,7 +67,8 @@ constexpr void putWrites(Table<kSlotCount>& table) {
 
 constexpr Table<kSlotCount> makeTable() {
   Table<kSlotCount> table;
-  putOnePixelReads(table);
+  putOnePixelColorReads(table);
+  putOnePixelIntegerReads(table);
   putWideReads(table);
   putWrites(table);
   return table;
