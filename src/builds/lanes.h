@@ -10,6 +10,7 @@ namespace half_rgba {
 namespace {
 
 using UInt4 = uint32_t __attribute__((vector_size(16)));
+using Long2 = uint64_t __attribute__((vector_size(16)));
 
 constexpr Int4 laneIndices = {0, 1, 2, 3};
 
@@ -36,6 +37,12 @@ inline Int4 splat(int32_t value) { return Int4{value, value, value, value}; }
 template <int kLane, class Vector>
 inline Vector broadcastLane(Vector v) {
   return __builtin_shufflevector(v, v, kLane, kLane, kLane, kLane);
+}
+
+/// Lane k, zero-extended. Taken two at a time, lanes leave the vector unit in half the moves.
+inline uint64_t laneAsUnsigned(Int4 v, int k) {
+  const uint64_t pair = bitCast<Long2>(v)[k / 2];
+  return k % 2 == 0 ? pair & UINT32_MAX : pair >> 32;
 }
 
 /// Bit k is the sign of lane k.

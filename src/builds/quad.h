@@ -27,6 +27,24 @@ inline Float4 part(Vector v) {
   return __builtin_shufflevector(v, v, 4 * kPart, 4 * kPart + 1, 4 * kPart + 2, 4 * kPart + 3);
 }
 
+/// `first`, then parts 0 to 2 of `q`.
+inline Quad shiftIn(Float4 first, Quad q) {
+  return join(first, part<0>(q), part<1>(q), part<2>(q));
+}
+
+/// Outputs are aligned to 16 bytes, which is less than a ymm register would like.
+inline void storeQuad(Float4* out, Quad q) {
+  using LooseQuad = Quad __attribute__((aligned(16)));
+  *reinterpret_cast<LooseQuad*>(out) = q;
+}
+
+inline void storeParts(Float4* out0, Float4* out1, Float4* out2, Float4* out3, Quad q) {
+  *out0 = part<0>(q);
+  *out1 = part<1>(q);
+  *out2 = part<2>(q);
+  *out3 = part<3>(q);
+}
+
 inline Quad transpose4x4(Quad q) {
   return __builtin_shufflevector(q, q, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
 }

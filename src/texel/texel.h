@@ -15,7 +15,6 @@ constexpr ByteOffset kTexelBytes = sizeof(HalfTexel);
 /// Two texels, the first in lanes 0-3. A single texel travels as the first of a pair.
 using TexelPair = int16_t __attribute__((vector_size(16)));
 using UnsignedWords = uint16_t __attribute__((vector_size(16)));
-using Long2 = uint64_t __attribute__((vector_size(16)));
 
 struct TexelQuad {
   TexelPair low;   ///< Texels 0 and 1.
@@ -59,6 +58,14 @@ inline void storeTexel(HalfTexel* texel, TexelPair halves) {
 inline void storeAdjacentQuad(HalfTexel* first, TexelQuad texels) {
   storeUnaligned(first, texels.low);
   storeUnaligned(first + 2, texels.high);
+}
+
+inline TexelPair firstTexels(TexelPair a, TexelPair b) {
+  return __builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11);
+}
+
+inline TexelPair secondTexels(TexelPair a, TexelPair b) {
+  return __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15);
 }
 
 /// Lanes 0-3 of `a` and `b` in turn: a0, b0, a1, b1 and so on.
