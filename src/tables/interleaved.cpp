@@ -1,5 +1,6 @@
 // __FunctionTable_<build>: the accesses to several pixels whose colours lie pixel after pixel.
 #include "sample/four_wide/read_2d.h"
+#include "sample/four_wide/read_3d.h"
 #include "tables/entry_names.h"
 #include "write/run_write.h"
 #include "write/write.h"
@@ -15,7 +16,7 @@ constexpr Table<interleaved::kSlotCount> makeTable() {
   using namespace interleaved;
   Table<kSlotCount> table;
   table.put(read4_2d_ff, FLOAT_COORD_ENTRIES("read4_2d_ff", readFour2d, kLayout));
-  table.put(read4_3d_ff, {});
+  table.put(read4_3d_ff, FLOAT_COORD_ENTRIES("read4_3d_ff", readFour3d, kLayout));
   table.put(read8_2d_ff, FLOAT_COORD_ENTRIES("read8_2d_ff", readEight2d, kLayout));
   table.put(read_array_2d_ff, {});
   table.put(write4_2d_fi, ENTRY("write4_2d_fi_clamp_none", writeFour<kLayout>));

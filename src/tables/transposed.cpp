@@ -1,6 +1,7 @@
 // __FunctionTableTransposed_<build>: every one-pixel access, and the accesses to several pixels
 // whose colours lie channel after channel.
 #include "sample/four_wide/read_2d.h"
+#include "sample/four_wide/read_3d.h"
 #include "sample/single/read_pixel.h"
 #include "tables/entry_names.h"
 #include "write/run_write.h"
@@ -47,7 +48,7 @@ constexpr void putOnePixelIntegerReads(Table<kSlotCount>& table) {
 
 constexpr void putWideReads(Table<kSlotCount>& table) {
   table.put(read4_2d_ff, FLOAT_COORD_ENTRIES("read4_2d_ff", readFour2d, kLayout));
-  table.put(read4_3d_ff, {});
+  table.put(read4_3d_ff, FLOAT_COORD_ENTRIES("read4_3d_ff", readFour3d, kLayout));
   table.put(read8_2d_ff, FLOAT_COORD_ENTRIES("read8_2d_ff", readEight2d, kLayout));
   table.put(read_array_2d_ff, {});
 }
