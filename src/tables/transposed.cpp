@@ -3,6 +3,7 @@
 #include "sample/four_wide/read_2d.h"
 #include "sample/four_wide/read_3d.h"
 #include "sample/single/read_pixel.h"
+#include "sample/span/read_span.h"
 #include "tables/entry_names.h"
 #include "write/run_write.h"
 #include "write/write.h"
@@ -18,6 +19,11 @@ constexpr Layout kLayout = Layout::transposed;
 
 constexpr auto kRead2d = FLOAT_COORD_ENTRIES("read_2d_ff", readColor, k2d, Float4);
 constexpr auto kRead2dArray = FLOAT_COORD_ENTRIES("read_2d_arr_ff", readColor, k2dArray, Float4);
+constexpr auto kReadFour2d = FLOAT_COORD_ENTRIES("read4_2d_ff", readFour2d, kLayout);
+
+constexpr SpanCallees spanCallees(Sampler sampler) {
+  return {kReadFour2d[sampler], kRead2d[sampler]};
+}
 
 constexpr void putOnePixelColorReads(Table<kSlotCount>& table) {
   table.put(read_1d_ff, kRead2d.with(LINEAR_BORDER_ENTRIES("read_1d_ff", readColor, k1d, Float4)));
@@ -47,10 +53,11 @@ constexpr void putOnePixelIntegerReads(Table<kSlotCount>& table) {
 }
 
 constexpr void putWideReads(Table<kSlotCount>& table) {
-  table.put(read4_2d_ff, FLOAT_COORD_ENTRIES("read4_2d_ff", readFour2d, kLayout));
+  table.put(read4_2d_ff, kReadFour2d);
   table.put(read4_3d_ff, FLOAT_COORD_ENTRIES("read4_3d_ff", readFour3d, kLayout));
   table.put(read8_2d_ff, FLOAT_COORD_ENTRIES("read8_2d_ff", readEight2d, kLayout));
-  table.put(read_array_2d_ff, {});
+  table.put(read_array_2d_ff,
+            FLOAT_COORD_ENTRIES("read_array_2d_ff", readSpanToPlanes, spanCallees));
 }
 
 constexpr void putWrites(Table<kSlotCount>& table) {
