@@ -45,9 +45,42 @@ inline void storeParts(Float4* out0, Float4* out1, Float4* out2, Float4* out3, Q
   *out3 = part<3>(q);
 }
 
+inline Quad uniformQuad(Float4 v) { return join(v, v, v, v); }
+
+// Given one shuffle of all sixteen lanes the compiler finds a poor way, so these spell out theirs.
+#ifdef __AVX__
+
 inline Quad transpose4x4(Quad q) {
-  return __builtin_shufflevector(q, q, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  const Float8 first = join(part<0>(q), part<1>(q));
+  const Float8 second = join(part<2>(q), part<3>(q));
+  const Float8 low = _mm256_unpacklo_ps(first, second);
+  const Float8 high = _mm256_unpackhi_ps(first, second);
+  const Float8 even = _mm256_permute2f128_ps(low, high, 0x20);
+  const Float8 odd = _mm256_permute2f128_ps(low, high, 0x31);
+  const Float8 parts02 = _mm256_unpacklo_ps(even, odd);
+  const Float8 parts13 = _mm256_unpackhi_ps(even, odd);
+  return join(part<0>(parts02), part<0>(parts13), part<1>(parts02), part<1>(parts13));
 }
+
+inline Quad broadcastEachLane(Float4 v) {
+  const Float8 twice = join(v, v);
+  return join(_mm256_permutevar_ps(twice, _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1)),
+              _mm256_permutevar_ps(twice, _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3)));
+}
+
+#else
+
+inline Quad transpose4x4(Quad q) {
+  Float4 a = part<0>(q), b = part<1>(q), c = part<2>(q), d = part<3>(q);
+  _MM_TRANSPOSE4_PS(a, b, c, d);
+  return join(a, b, c, d);
+}
+
+inline Quad broadcastEachLane(Float4 v) {
+  return join(broadcastLane<0>(v), broadcastLane<1>(v), broadcastLane<2>(v), broadcastLane<3>(v));
+}
+
+#endif
 
 /// An interleaved quad in layout L.
 template <Layout L>
@@ -58,8 +91,7 @@ inline Quad toLayout(Quad pixels) {
 /// Gives all four channels of pixel k the value of lane k.
 template <Layout L>
 inline Quad spreadOverChannels(Float4 v) {
-  return toLayout<L>(
-      join(broadcastLane<0>(v), broadcastLane<1>(v), broadcastLane<2>(v), broadcastLane<3>(v)));
+  return L == Layout::interleaved ? broadcastEachLane(v) : uniformQuad(v);
 }
 
 }  // namespace

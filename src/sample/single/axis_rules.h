@@ -170,6 +170,16 @@ inline Int4 eitherTapOutside(LinearTaps taps) { return taps.lowerIndex | taps.up
 /// Under clamp to border, negative in the lanes with no tap inside the image.
 inline Int4 bothTapsOutside(LinearTaps taps) { return taps.lowerIndex & taps.upperIndex; }
 
+// The same questions, asked of a coordinate in texels before its taps are taken. NaN fails them.
+
+inline Int4 tapsAreInside(Float4 u, Axis axis) {
+  const Float4 t = u - halfTexelOffset;
+  return (t >= 0.0F) & (t <= intToFloat(axis.maxIndex));
+}
+
+inline Int4 whollyBefore(Float4 u) { return u <= -halfTexelOffset; }
+inline Int4 whollyBeyond(Float4 u, Axis axis) { return axis.size <= u - halfTexelOffset; }
+
 /// Three roundings, in this form and no other. Blending a texel with itself is not free of effect:
 /// -0 becomes +0 and an infinity NaN, so which blends a read skips is part of its result.
 template <class Colors>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sample/span/generic_loop.h"
+#include "sample/span/linear_span.h"
 #include "sample/span/nearest_border.h"
 #include "sample/span/output.h"
 
@@ -12,6 +13,8 @@ template <Sampler S, class Output>
 inline int readSpan(const Span& span, Output out) {
   if constexpr (S.filterMode == FilterMode::nearest && isBorder(S)) {
     nearestBorderSpan<S>(span, out);
+  } else if constexpr (hasSpanFastPath(S)) {
+    spanFastPath<S>(span, out);
   } else {
     genericSpanLoop<S>(span, out);
   }
