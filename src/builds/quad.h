@@ -34,8 +34,7 @@ inline Quad shiftIn(Float4 first, Quad q) {
 
 /// Outputs are aligned to 16 bytes, which is less than a ymm register would like.
 inline void storeQuad(Float4* out, Quad q) {
-  using LooseQuad = Quad __attribute__((aligned(16)));
-  *reinterpret_cast<LooseQuad*>(out) = q;
+  __builtin_memcpy(__builtin_assume_aligned(out, 16), &q, sizeof q);
 }
 
 inline void storeParts(Float4* out0, Float4* out1, Float4* out2, Float4* out3, Quad q) {
