@@ -66,8 +66,8 @@ Pass writePass(const host::Runtime& runtime, Layout layout, int width) {
 }
 
 Pass readPass(const host::Runtime& runtime, Scene scene, SamplerIndex index, Layout layout,
-              int width, Coordinates coords) {
-  return [=, &runtime, desc = &imageOf(scene), c = std::move(coords)](int pass) {
+              int width, const Coordinates& coords) {
+  return [=, &runtime, desc = &imageOf(scene), &c = coords](int pass) {
     const Sampler sampler = samplerAt(index);
     const size_t at = pass * kTilePixels % c.x.size();
     Float4* const out = tile();

@@ -10,7 +10,7 @@ Pass writePass(const host::Runtime& runtime, Layout layout, int width);
 
 /// Reads the tile `width` pixels at a time: 1, 4 or 8.
 Pass readPass(const host::Runtime& runtime, Scene scene, SamplerIndex index, Layout layout,
-              int width, Coordinates coords);
+              int width, const Coordinates& coords);
 
 /// Reads each row of the tile in spans of `length` pixels.
 Pass spanPass(const host::Runtime& runtime, Scene scene, SamplerIndex sampler, Layout layout,

@@ -1,6 +1,7 @@
 #include "bench/workloads.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "bench/passes.h"
 #include "bench/peer.h"
@@ -9,7 +10,9 @@ namespace half_rgba::bench {
 namespace {
 
 using host::Runtime;
-using Pattern = std::function<Coordinates()>;
+
+/// Coordinates that are made when they are first asked for.
+using Pattern = std::function<const Coordinates&()>;
 
 // Under mode none and, for nearest filtering, clamp to edge, a span takes the generic loop.
 constexpr SamplerIndex kNearestBorder = 1, kNearestEdge = 2, kLinearNone = 16, kLinearBorder = 17,
@@ -28,11 +31,18 @@ constexpr Affine kThroughVolume = {{2.3F, 2.3F, 2.3F}, {0.12F, 0, 0.01F}, {0, 0.
 constexpr Affine kThird = {{2.75F, 2.25F}, {3, 0}, {0, 1}};
 constexpr Affine kDiagonal = {{2.75F, 2.25F}, {1, 1}, {1, 0}};
 
+Pattern lazily(const std::function<Coordinates()>& make) {
+  return [make, made = std::make_shared<Coordinates>()]() -> const Coordinates& {
+    if (made->x.empty()) *made = make();
+    return *made;
+  };
+}
+
 Pattern grid(const Affine& affine) {
-  return [=] { return gridOf(affine); };
+  return lazily([=] { return gridOf(affine); });
 }
 Pattern scattered(Scene scene) {
-  return [=] { return scatteredIn(scene); };
+  return lazily([=] { return scatteredIn(scene); });
 }
 
 /// Adds the workloads of one layout; those without a layout are added with the interleaved ones.
