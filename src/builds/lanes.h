@@ -39,10 +39,20 @@ inline Vector broadcastLane(Vector v) {
   return __builtin_shufflevector(v, v, kLane, kLane, kLane, kLane);
 }
 
-/// Lane k, zero-extended. Taken two at a time, lanes leave the vector unit in half the moves.
-inline uint64_t laneAsUnsigned(Int4 v, int k) {
-  const uint64_t pair = bitCast<Long2>(v)[k / 2];
-  return k % 2 == 0 ? pair & UINT32_MAX : pair >> 32;
+/// Four lanes in the integer unit, or in memory.
+struct ScalarLanes {
+  uint32_t lane[4];
+};
+
+/// Taken two at a time, lanes leave the vector unit in half the moves.
+inline ScalarLanes scalarLanes(Int4 v) { return bitCast<ScalarLanes>(v); }
+
+/// Hides where a value came from. The compiler otherwise merges shuffles, and then finds a longer
+/// way to do them.
+template <class Vector>
+inline Vector opaque(Vector v) {
+  asm("" : "+x"(v));
+  return v;
 }
 
 /// Bit k is the sign of lane k.

@@ -27,9 +27,21 @@ inline Float4 part(Vector v) {
   return __builtin_shufflevector(v, v, 4 * kPart, 4 * kPart + 1, 4 * kPart + 2, 4 * kPart + 3);
 }
 
-/// `first`, then parts 0 to 2 of `q`.
-inline Quad shiftIn(Float4 first, Quad q) {
-  return join(first, part<0>(q), part<1>(q), part<2>(q));
+/// Parts kFirst to 3 of `a`, then as many of `b` as make a quad.
+template <int kFirst>
+inline Quad window(Quad a, Quad b) {
+  const Float4 parts[] = {part<0>(a), part<1>(a), part<2>(a), part<3>(a),
+                          part<0>(b), part<1>(b), part<2>(b)};
+  return join(parts[kFirst], parts[kFirst + 1], parts[kFirst + 2], parts[kFirst + 3]);
+}
+
+struct Unzipped {
+  Float8 firstParts;
+  Float8 secondParts;
+};
+
+inline Unzipped unzip(Float8 a, Float8 b) {
+  return {join(part<0>(a), part<0>(b)), join(part<1>(a), part<1>(b))};
 }
 
 /// Outputs are aligned to 16 bytes, which is less than a ymm register would like.
@@ -63,8 +75,8 @@ inline Quad transpose4x4(Quad q) {
 
 inline Quad broadcastEachLane(Float4 v) {
   const Float8 twice = join(v, v);
-  return join(_mm256_permutevar_ps(twice, _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1)),
-              _mm256_permutevar_ps(twice, _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3)));
+  return join(_mm256_permutevar_ps(twice, opaque(_mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1))),
+              _mm256_permutevar_ps(twice, opaque(_mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3))));
 }
 
 #else

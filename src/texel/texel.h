@@ -60,14 +60,6 @@ inline void storeAdjacentQuad(HalfTexel* first, TexelQuad texels) {
   storeUnaligned(first + 2, texels.high);
 }
 
-inline TexelPair firstTexels(TexelPair a, TexelPair b) {
-  return __builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11);
-}
-
-inline TexelPair secondTexels(TexelPair a, TexelPair b) {
-  return __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15);
-}
-
 /// Lanes 0-3 of `a` and `b` in turn: a0, b0, a1, b1 and so on.
 inline TexelPair zipLow(TexelPair a, TexelPair b) {
   return __builtin_shufflevector(a, b, 0, 8, 1, 9, 2, 10, 3, 11);

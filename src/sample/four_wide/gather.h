@@ -18,31 +18,34 @@ constexpr Taps tapsOf(Sampler sampler) { return isBorder(sampler) ? Taps::marked
 /// The row that each pixel reads from. A row outside the image has an address that is never used.
 struct LaneRows {
   uintptr_t start[4];
-  Int4 outside;  ///< Negative in the lanes whose row is outside.
+  ScalarLanes marks;  ///< The sign bit is set for a row outside.
 
-  /// These rows, moved on by `index` rows or slices of the given pitch.
-  [[nodiscard]] LaneRows plus(Int4 index, ByteOffset pitch) const {
-    LaneRows rows = {{}, outside | index};
-    for (int k = 0; k < 4; ++k) rows.start[k] = start[k] + laneAsUnsigned(index, k) * pitch;
+  /// These rows, moved on by `count` rows or slices of the given pitch.
+  [[nodiscard]] LaneRows plus(const ScalarLanes& count, ByteOffset pitch) const {
+    LaneRows rows = *this;
+    for (int k = 0; k < 4; ++k) {
+      rows.start[k] += count.lane[k] * pitch;
+      rows.marks.lane[k] |= count.lane[k];
+    }
     return rows;
   }
 
-  [[nodiscard]] const HalfTexel* texel(Int4 columns, int k) const {
-    return reinterpret_cast<const HalfTexel*>(start[k] + laneAsUnsigned(columns, k) * kTexelBytes);
+  [[nodiscard]] const HalfTexel* texel(const ScalarLanes& columns, int k) const {
+    return reinterpret_cast<const HalfTexel*>(start[k] + columns.lane[k] * kTexelBytes);
   }
 };
 
 /// The same row for every pixel.
 inline LaneRows sharedRow(const HalfTexel* row) {
   const auto start = reinterpret_cast<uintptr_t>(row);
-  return {{start, start, start, start}, Int4{}};
+  return {{start, start, start, start}, {}};
 }
 
-inline LaneRows laneRows(const ImageDescriptor& image, Int4 rows) {
+inline LaneRows laneRows(const ImageDescriptor& image, const ScalarLanes& rows) {
   return sharedRow(image.texels).plus(rows, image.rowPitch);
 }
 
-inline TexelQuad laneGather(const LaneRows& rows, Int4 columns) {
+inline TexelQuad laneGather(const LaneRows& rows, const ScalarLanes& columns) {
   return {loadTexels(rows.texel(columns, 0), rows.texel(columns, 1)),
           loadTexels(rows.texel(columns, 2), rows.texel(columns, 3))};
 }
@@ -50,54 +53,54 @@ inline TexelQuad laneGather(const LaneRows& rows, Int4 columns) {
 /// Texels of the border colour, to load in place of those outside the image.
 constexpr HalfTexel kBorderTexels[2] = {};
 
-/// Chooses the address rather than skipping the load, which spares a branch that is hard to
-/// predict.
-inline TexelQuad borderGather(const LaneRows& rows, Int4 columns) {
-  const int outside = laneBits(rows.outside | columns);
+/// Chooses the address rather than skipping the load: that branch would be hard to predict.
+inline TexelQuad borderGather(const LaneRows& rows, const ScalarLanes& columns) {
   const auto texel = [&](int k) {
-    const HalfTexel* const inside = rows.texel(columns, k);
-    return __builtin_unpredictable((outside >> k & 1) != 0) ? kBorderTexels : inside;
+    const HalfTexel* const address = rows.texel(columns, k);
+    const bool outside = static_cast<int32_t>(rows.marks.lane[k] | columns.lane[k]) < 0;
+    return __builtin_unpredictable(outside) ? kBorderTexels : address;
   };
   return {loadTexels(texel(0), texel(1)), loadTexels(texel(2), texel(3))};
 }
 
 template <Taps T, Layout L>
-inline Quad gather(const LaneRows& rows, Int4 columns) {
+inline Quad gather(const LaneRows& rows, const ScalarLanes& columns) {
   return widenQuad<L>(T == Taps::marked ? borderGather(rows, columns) : laneGather(rows, columns));
 }
 
-/// The lower and the upper x taps of four pixels.
-struct TapQuads {
-  Quad lower;
-  Quad upper;
+/// LinearTaps in the form in which gathers use them.
+struct GatherTaps {
+  ScalarLanes lowerIndex;
+  ScalarLanes upperIndex;
+  Float4 tapWeight;
 };
 
-inline Quad lerp(TapQuads taps, Quad weight) { return lerp(taps.lower, taps.upper, weight); }
+inline GatherTaps gatherTaps(LinearTaps taps) {
+  return {scalarLanes(taps.lowerIndex), scalarLanes(taps.upperIndex), taps.tapWeight};
+}
 
+/// The blend along x of one row for each pixel.
 template <Taps T, Layout L>
-inline TapQuads gatherTaps(const LaneRows& rows, LinearTaps x) {
-  return {gather<T, L>(rows, x.lowerIndex), gather<T, L>(rows, x.upperIndex)};
+inline Quad gatherAndBlend(const LaneRows& rows, const GatherTaps& x) {
+  return lerp(gather<T, L>(rows, x.lowerIndex), gather<T, L>(rows, x.upperIndex),
+              spreadOverChannels<L>(x.tapWeight));
 }
 
-/// For pixels whose upper tap is the texel after the lower one: one load fetches both.
-template <Layout L>
-inline TapQuads loadTapPairs(const HalfTexel* p0, const HalfTexel* p1, const HalfTexel* p2,
-                             const HalfTexel* p3) {
-  const TexelPair a = loadAdjacentPair(p0), b = loadAdjacentPair(p1);
-  const TexelPair c = loadAdjacentPair(p2), d = loadAdjacentPair(p3);
-  return {widenQuad<L>({firstTexels(a, b), firstTexels(c, d)}),
-          widenQuad<L>({secondTexels(a, b), secondTexels(c, d)})};
+/// The same where each upper tap is the texel after the lower one, so that one load fetches both.
+/// The result is interleaved: transposing the taps would cost more than transposing the pixels.
+inline Quad blendTapPairs(const HalfTexel* p0, const HalfTexel* p1, const HalfTexel* p2,
+                          const HalfTexel* p3, Quad weight) {
+  const auto [lower01, upper01] =
+      unzip(widenPair(loadAdjacentPair(p0)), widenPair(loadAdjacentPair(p1)));
+  const auto [lower23, upper23] =
+      unzip(widenPair(loadAdjacentPair(p2)), widenPair(loadAdjacentPair(p3)));
+  return lerp(join(lower01, lower23), join(upper01, upper23), weight);
 }
 
-template <Layout L>
-inline TapQuads gatherTapPairs(const LaneRows& rows, Int4 lowerIndex) {
-  return loadTapPairs<L>(rows.texel(lowerIndex, 0), rows.texel(lowerIndex, 1),
-                         rows.texel(lowerIndex, 2), rows.texel(lowerIndex, 3));
-}
-
-/// Whether gatherTapPairs serves these taps, which lie inside the image.
-inline bool areAdjacent(LinearTaps taps) {
-  return allLanes(taps.upperIndex == taps.lowerIndex + 1);
+inline Quad blendTapPairs(const LaneRows& rows, const GatherTaps& x) {
+  return blendTapPairs(rows.texel(x.lowerIndex, 0), rows.texel(x.lowerIndex, 1),
+                       rows.texel(x.lowerIndex, 2), rows.texel(x.lowerIndex, 3),
+                       broadcastEachLane(x.tapWeight));
 }
 
 }  // namespace

@@ -44,59 +44,76 @@ inline Quad rowRun(const ImageDescriptor& image, LinearTaps x, LinearTaps y) {
                       [](const HalfTexel* run) { return widenQuad<L>(loadAdjacentQuad(run)); });
 }
 
-/// Five texels in a row. They lie pixel after pixel, so it is cheapest to transpose last.
-template <Layout L>
+/// Five texels in a row.
 inline Quad unitStepRun(const ImageDescriptor& image, LinearTaps x, LinearTaps y) {
-  constexpr Layout kWork = Layout::interleaved;
-  const Quad weight = spreadOverChannels<kWork>(x.tapWeight);
-  return toLayout<L>(blendRuns<kWork>(image, x, y, [&](const HalfTexel* run) {
-    const Quad upper = widenQuad<kWork>(loadAdjacentQuad(run + 1));
-    return lerp(shiftIn(widenTexel(loadTexel(run)), upper), upper, weight);
-  }));
+  return blendRuns<Layout::interleaved>(image, x, y, [&](const HalfTexel* run) {
+    const Quad lower = widenQuad<Layout::interleaved>(loadAdjacentQuad(run));
+    const Quad upper = window<1>(lower, uniformQuad(widenTexel(loadTexel(run + 4))));
+    return lerp(lower, upper, broadcastEachLane(x.tapWeight));
+  });
 }
 
 /// Eight texels in a row.
-template <Layout L>
 inline Quad doubleStepRun(const ImageDescriptor& image, LinearTaps x, LinearTaps y) {
-  const Quad weight = spreadOverChannels<L>(x.tapWeight);
-  return blendRuns<L>(image, x, y, [&](const HalfTexel* run) {
-    return lerp(loadTapPairs<L>(run, run + 2, run + 4, run + 6), weight);
+  return blendRuns<Layout::interleaved>(image, x, y, [&](const HalfTexel* run) {
+    return blendTapPairs(run, run + 2, run + 4, run + 6, broadcastEachLane(x.tapWeight));
+  });
+}
+
+/// For pixels whose upper x tap is the texel after the lower one. The result is interleaved.
+template <Sampler S>
+inline Quad blendAdjacentTaps(const ImageDescriptor& image, LinearTaps x, LinearTaps y) {
+  if (uniformRows<S>(y)) {
+    if (allLanes(stepsBy(1, x.lowerIndex))) return unitStepRun(image, x, y);
+    if (allLanes(stepsBy(2, x.lowerIndex))) return doubleStepRun(image, x, y);
+  }
+  return blendRows<Layout::interleaved>(y, [&](Int4 rows) {
+    return blendTapPairs(laneRows(image, scalarLanes(rows)), gatherTaps(x));
   });
 }
 
 template <Taps T, Layout L>
 inline Quad generalGather(const ImageDescriptor& image, LinearTaps x, LinearTaps y) {
-  const Quad weight = spreadOverChannels<L>(x.tapWeight);
-  if (T == Taps::inside && areAdjacent(x)) {
+  const GatherTaps columns = gatherTaps(x);
+  if (allLanes(x.centreHit)) {
     return blendRows<L>(y, [&](Int4 rows) {
-      return lerp(gatherTapPairs<L>(laneRows(image, rows), x.lowerIndex), weight);
+      return gather<T, L>(laneRows(image, scalarLanes(rows)), columns.lowerIndex);
     });
   }
-  if (allLanes(x.centreHit)) {
-    return blendRows<L>(
-        y, [&](Int4 rows) { return gather<T, L>(laneRows(image, rows), x.lowerIndex); });
-  }
-  return blendRows<L>(
-      y, [&](Int4 rows) { return lerp(gatherTaps<T, L>(laneRows(image, rows), x), weight); });
+  return blendRows<L>(y, [&](Int4 rows) {
+    return gatherAndBlend<T, L>(laneRows(image, scalarLanes(rows)), columns);
+  });
 }
 
+/// A wrapped column or a NaN x is neither adjacent nor a centre hit, and so reaches no run.
 template <Sampler S, Layout L>
-inline Quad linearQuad2d(const ImageDescriptor& image, Float4 xCoords, Float4 yCoords) {
-  const LinearTaps x = linearTaps<S>(xCoords, oneAxis<0>(image));
-  const LinearTaps y = linearTaps<S>(yCoords, oneAxis<1>(image));
-  if (isBorder(S) && anyLane(eitherTapOutside(x) | eitherTapOutside(y))) {
-    return generalGather<Taps::marked, L>(image, x, y);
+inline Quad blendInsideTaps(const ImageDescriptor& image, LinearTaps x, LinearTaps y) {
+  if (allLanes(x.upperIndex == x.lowerIndex + 1))
+    return toLayout<L>(blendAdjacentTaps<S>(image, x, y));
+  const bool isRowRun = allLanes(x.centreHit & stepsBy(1, x.lowerIndex)) && uniformRows<S>(y);
+  return isRowRun ? rowRun<L>(image, x, y) : generalGather<Taps::inside, L>(image, x, y);
+}
+
+/// For quads of which the address mode has some tap to change.
+template <Sampler S, Layout L>
+[[gnu::noinline]] Quad linearQuadAtEdge(const ImageDescriptor& image, Float4 u, Float4 v) {
+  const LinearTaps x = tapsInTexels<S>(u, oneAxis<0>(image));
+  const LinearTaps y = tapsInTexels<S>(v, oneAxis<1>(image));
+  if constexpr (isBorder(S)) return generalGather<Taps::marked, L>(image, x, y);
+  return blendInsideTaps<S, L>(image, x, y);
+}
+
+/// Most quads touch no edge. Their taps are the same under every address mode, and cheaper to find.
+template <Sampler S, Layout L>
+inline Quad linearQuad2d(const ImageDescriptor& image, Float4 x, Float4 y) {
+  const Axis columns = oneAxis<0>(image), rows = oneAxis<1>(image);
+  const Float4 u = scaledCoord<S>(x, columns), v = scaledCoord<S>(y, rows);
+  if (anyLane(reachesOutside(u, columns) | reachesOutside(v, rows))) {
+    return linearQuadAtEdge<S, L>(image, u, v);
   }
-  // A wrapped column or a NaN x is neither adjacent nor a centre hit, and so reaches no run.
-  if (uniformRows<S>(y)) {
-    if (allLanes(stepsBy(1, x.lowerIndex))) {
-      if (areAdjacent(x)) return unitStepRun<L>(image, x, y);
-      if (allLanes(x.centreHit)) return rowRun<L>(image, x, y);
-    } else if (allLanes(stepsBy(2, x.lowerIndex)) && areAdjacent(x)) {
-      return doubleStepRun<L>(image, x, y);
-    }
-  }
-  return generalGather<Taps::inside, L>(image, x, y);
+  constexpr Sampler kInside = {Coords::unnormalized, FilterMode::linear, AddressMode::clamp_none};
+  return blendInsideTaps<kInside, L>(image, insideTaps(u - halfTexelOffset),
+                                     insideTaps(v - halfTexelOffset));
 }
 
 }  // namespace

@@ -10,10 +10,11 @@ template <Sampler S>
 inline TexelQuad nearestTexels2d(const ImageDescriptor& image, Float4 x, Float4 y) {
   const Int4 columns = nearestIndex<S>(x, oneAxis<0>(image));
   const Int4 rows = nearestIndex<S>(y, oneAxis<1>(image));
-  if (isBorder(S) && anyLane(columns | rows)) return borderGather(laneRows(image, rows), columns);
+  if (isBorder(S) && anyLane(columns | rows))
+    return borderGather(laneRows(image, scalarLanes(rows)), scalarLanes(columns));
   const bool isRowRun = allLanes(stepsBy(0, rows) & stepsBy(1, columns));
   if (isRowRun) return loadAdjacentQuad(texelAddress(image, columns[0], rows[0]));
-  return laneGather(laneRows(image, rows), columns);
+  return laneGather(laneRows(image, scalarLanes(rows)), scalarLanes(columns));
 }
 
 template <Sampler S, Layout L>

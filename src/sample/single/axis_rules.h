@@ -21,15 +21,20 @@ constexpr Float4 borderColor = {};
 struct Axis {
   Float4 size;
   Int4 maxIndex;
+  Float4 lastIndex;  ///< maxIndex as a float.
 };
 
 /// Lane k is axis k.
-inline Axis allAxes(const ImageDescriptor& image) { return {image.size, image.maxIndex}; }
+inline Axis allAxes(const ImageDescriptor& image) {
+  return {image.size, image.maxIndex, intToFloat(image.maxIndex)};
+}
 
 /// Every lane is axis kAxis.
 template <int kAxis>
 inline Axis oneAxis(const ImageDescriptor& image) {
-  return {broadcastLane<kAxis>(image.size), broadcastLane<kAxis>(image.maxIndex)};
+  const Axis all = allAxes(image);
+  return {broadcastLane<kAxis>(all.size), broadcastLane<kAxis>(all.maxIndex),
+          broadcastLane<kAxis>(all.lastIndex)};
 }
 
 constexpr bool isBorder(Sampler sampler) { return sampler.addressMode == AddressMode::clamp; }
@@ -60,7 +65,7 @@ inline Float4 scaledCoord(Float4 x, Axis axis) {
 
 /// Clamps to [0, maxIndex]. The minimum comes first, so that a NaN goes to the last texel.
 inline Float4 edgeCoordClamp(Float4 u, Axis axis) {
-  return floatMax(floatMin(u, axis.size - 1.0F), Float4{});
+  return floatMax(floatMin(u, axis.lastIndex), Float4{});
 }
 
 /// Makes an index above the image -1. An index below it is negative already.
@@ -150,9 +155,10 @@ inline LinearTaps withNanWeight(LinearTaps taps, Int4 lanes) {
   return taps;
 }
 
+/// The taps of u, a scaledCoord, under the sampler's address mode.
 template <Sampler S>
-inline LinearTaps linearTaps(Float4 x, Axis axis) {
-  const Float4 t = scaledCoord<S>(x, axis) - halfTexelOffset;
+inline LinearTaps tapsInTexels(Float4 u, Axis axis) {
+  const Float4 t = u - halfTexelOffset;
   if constexpr (isBorder(S)) {
     return outsideMark(unboundedTaps(t), axis);
   } else if constexpr (S.addressMode == AddressMode::clamp_repeat) {
@@ -164,19 +170,25 @@ inline LinearTaps linearTaps(Float4 x, Axis axis) {
   }
 }
 
+template <Sampler S>
+inline LinearTaps linearTaps(Float4 x, Axis axis) {
+  return tapsInTexels<S>(scaledCoord<S>(x, axis), axis);
+}
+
 /// Under clamp to border, negative in the lanes with a tap outside the image.
 inline Int4 eitherTapOutside(LinearTaps taps) { return taps.lowerIndex | taps.upperIndex; }
 
 /// Under clamp to border, negative in the lanes with no tap inside the image.
 inline Int4 bothTapsOutside(LinearTaps taps) { return taps.lowerIndex & taps.upperIndex; }
 
-// The same questions, asked of a coordinate in texels before its taps are taken. NaN fails them.
-
-inline Int4 tapsAreInside(Float4 u, Axis axis) {
-  const Float4 t = u - halfTexelOffset;
-  return (t >= 0.0F) & (t <= intToFloat(axis.maxIndex));
+/// Negative in the lanes where a tap of u would lie outside, or u is NaN. Floats that are not
+/// negative are ordered like their bits, and comparing those leaves the adders to the blends.
+inline Int4 reachesOutside(Float4 u, Axis axis) {
+  const auto t = bitCast<UInt4>(u - halfTexelOffset);
+  return bitCast<Int4>(t | (bitCast<UInt4>(axis.lastIndex) - t));
 }
 
+/// The lanes where both taps of u would lie before the image, or beyond it. NaN is neither.
 inline Int4 whollyBefore(Float4 u) { return u <= -halfTexelOffset; }
 inline Int4 whollyBeyond(Float4 u, Axis axis) { return axis.size <= u - halfTexelOffset; }
 

@@ -3,12 +3,13 @@
 
 #include "sample/four_wide/gather.h"
 #include "sample/span/span.h"
+#include "sample/span/tap_block.h"
 
 namespace half_rgba {
 namespace {
 
 inline bool staysInOneRowPair(const Span& span) {
-  return span.step[1] == 0.0F && tapsAreInside(span.origin, allAxes(*span.desc))[1] != 0;
+  return span.step[1] == 0.0F && reachesOutside(span.origin, allAxes(*span.desc))[1] >= 0;
 }
 
 /// Whether a quad of four centre hits on x goes unblended. It shows in -0 and in infinities.
@@ -29,21 +30,26 @@ inline size_t blendInsideRowPair(const Span& span, QuadWalk& walk, size_t r, boo
   const auto blendRows = [&, fy = uniformQuad(y.tapWeight)](auto blendRow) {
     return kTwoRows ? lerp(blendRow(top), blendRow(bottom), fy) : blendRow(top);
   };
-  const size_t quadCount = span.quadCount();
-  for (; r < quadCount && allLanes(tapsAreInside(walk.x(), columns)); ++r, walk.advance()) {
-    const LinearTaps x = insideTaps(walk.x() - halfTexelOffset);
-    if (allLanes(x.centreHit) && skipsCentred) {
-      out.store(r, blendRows([&](const LaneRows& row) {
-                  return gather<Taps::inside, L>(row, x.lowerIndex);
-                }));
-    } else {
-      out.store(r, blendRows([&](const LaneRows& row) {
-                  return lerp(gatherTaps<Taps::inside, L>(row, x),
-                              spreadOverChannels<L>(x.tapWeight));
-                }));
-    }
+  struct ColumnTaps : GatherTaps {
+    bool blends;
+  };
+  for (const size_t quadCount = span.quadCount();;) {
+    const TapBlock<ColumnTaps> block(quadCount - r, [&](ColumnTaps& taps) {
+      if (anyLane(reachesOutside(walk.x(), columns))) return false;
+      const LinearTaps x = insideTaps(walk.x() - halfTexelOffset);
+      taps = {gatherTaps(x), !(skipsCentred & allLanes(x.centreHit))};
+      walk.advance();
+      return true;
+    });
+    r = block.store(r, out, [&](const ColumnTaps& x) {
+      if (x.blends)
+        return blendRows(
+            [&](const LaneRows& row) { return gatherAndBlend<Taps::inside, L>(row, x); });
+      return blendRows(
+          [&](const LaneRows& row) { return gather<Taps::inside, L>(row, x.lowerIndex); });
+    });
+    if (!block.isFull()) return r;
   }
-  return r;
 }
 
 /// The quads before and after those inside the row go to the four-wide read. Under clamp to border
@@ -66,7 +72,7 @@ template <Sampler S, class Output>
 
   for (; r < quadCount && isWhollyOutside(ascending); ++r) walk.advance();
   out.fillBorder(0, r);
-  while (r < quadCount && !allLanes(tapsAreInside(walk.x(), columns))) fallBack();
+  while (r < quadCount && anyLane(reachesOutside(walk.x(), columns))) fallBack();
   const bool twoRows = !allLanes(insideTaps(walk.y0 - halfTexelOffset).centreHit);
   const bool skipsCentred = skipsCentredQuads<S, Output::kLayout>(ascending, twoRows);
   r = twoRows ? blendInsideRowPair<true>(span, walk, r, skipsCentred, out)

@@ -39,7 +39,7 @@ class SteppedRow {
 
   Quad next() {
     const HalfTexel *p0 = nextPixel(), *p1 = nextPixel(), *p2 = nextPixel(), *p3 = nextPixel();
-    if constexpr (kBlendsX) return lerp(loadTapPairs<L>(p0, p1, p2, p3), fx_);
+    if constexpr (kBlendsX) return blendTapPairs(p0, p1, p2, p3, fx_);
     if constexpr (kStep == 1) return widenQuad<L>(loadAdjacentQuad(p0));
     return widenQuad<L>({loadTexels(p0, p1), loadTexels(p2, p3)});
   }
@@ -64,19 +64,19 @@ class CarriedRow {
 
   CarriedRow(TapCursor cursor, float fx)
       : ahead_({cursor.texel + (kStep > 0 ? 1 : 0), cursor.stride}, fx),
-        carried_(widenTexel(loadTexel(cursor.texel + (kStep > 0 ? 0 : 1)))),
+        carried_(uniformQuad(widenTexel(loadTexel(cursor.texel + (kStep > 0 ? 0 : 1))))),
         fx_(uniformQuad(splat(fx))) {}
 
   Quad next() {
     const Quad ahead = ahead_.next();
-    const Quad behind = shiftIn(carried_, ahead);
-    carried_ = part<3>(ahead);
+    const Quad behind = window<3>(carried_, ahead);
+    carried_ = ahead;
     return kStep > 0 ? lerp(behind, ahead, fx_) : lerp(ahead, behind, fx_);
   }
 
  private:
   SteppedRow<kStep, false, kLayout> ahead_;
-  Float4 carried_;
+  Quad carried_;  ///< Only its last pixel counts.
   Quad fx_;
 };
 
@@ -104,7 +104,7 @@ inline void stepLoop(const StepRun& run, Output out) {
   if constexpr (kStep == 1 || kStep == -1) {
     blendRun<CarriedRow<kStep>>(run, out);
   } else {
-    blendRun<SteppedRow<kStep, true, Output::kLayout>>(run, out);
+    blendRun<SteppedRow<kStep, true, Layout::interleaved>>(run, out);
   }
 }
 
