@@ -65,6 +65,12 @@ Coordinates gridOf(const Affine& affine) {
   return grid;
 }
 
+Coordinates withQuadsReversed(const Coordinates& coords) {
+  Coordinates reversed;
+  for (size_t i = 0; i < coords.xyz.size(); ++i) reversed.add(coords.xyz[i ^ 3]);
+  return reversed;
+}
+
 Coordinates scatteredIn(Scene scene) {
   std::mt19937 random(1);
   std::uniform_real_distribution<float> unit;

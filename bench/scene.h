@@ -47,6 +47,7 @@ struct Coordinates {
 };
 
 Coordinates gridOf(const Affine& affine);
+Coordinates withQuadsReversed(const Coordinates& coords);
 Coordinates scatteredIn(Scene scene);
 
 }  // namespace half_rgba::bench

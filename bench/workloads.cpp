@@ -21,6 +21,7 @@ constexpr SamplerIndex kNearestBorder = 1, kNearestEdge = 2, kLinearNone = 16, k
 constexpr Affine kCopy = {{2.5F, 2.5F}, {1, 0}, {0, 1}};
 constexpr Affine kShift = {{2.75F, 2.25F}, {1, 0}, {0, 1}};
 constexpr Affine kHalve = {{3, 3}, {2, 0}, {0, 2}};
+constexpr Affine kDoubleStep = {{3, 3}, {2, 0}, {0, 1}};
 constexpr Affine kZoom = {{2.3F, 2.3F}, {0.6F, 0}, {0, 0.6F}};
 constexpr Affine kRotate = {{20, 2.3F}, {0.9925F, 0.1219F}, {-0.1219F, 0.9925F}};
 constexpr Affine kMirror = {{600.75F, 2.25F}, {-1, 0}, {0, 1}};
@@ -62,22 +63,13 @@ class Lister {
   }
 
   void reads2d() {
-    const auto runs = [&](const std::string& filter, SamplerIndex sampler,
-                          std::initializer_list<std::pair<const char*, Affine>> patterns) {
-      const std::string gather = reads(filter + "/gather", Scene::plain, sampler, grid(kRotate));
-      const std::string along = reads(filter + "/row", Scene::plain, sampler, grid(kShift));
-      for (const auto& [name, affine] : patterns) {
-        all_.targets.push_back({reads(filter + name, Scene::plain, sampler, grid(affine)), gather});
-      }
-      all_.targets.push_back({along, gather});
-      return std::pair{along,
-                       reads(filter + "/random", Scene::plain, sampler, scattered(Scene::plain))};
-    };
-    runs("nearest", kNearestEdge, {});
-    const auto [along, random] =
-        runs("bilinear", kLinearEdge, {{"/centres", kCopy}, {"/halve", kHalve}});
-    againstPeer(along, 3, 2.5);
-    againstPeer(random, 2.5, 2);
+    run("nearest/row", kNearestEdge, kShift);
+    reads("nearest/random", Scene::plain, kNearestEdge, scattered(Scene::plain));
+    run("bilinear/centres", kLinearEdge, kCopy);
+    againstPeer(run("bilinear/row", kLinearEdge, kShift), 3, 2.5);
+    run("bilinear/double", kLinearEdge, kDoubleStep);
+    againstPeer(reads("bilinear/random", Scene::plain, kLinearEdge, scattered(Scene::plain)), 2.5,
+                2);
     reads("bilinear/random-border", Scene::plain, kLinearBorder, scattered(Scene::plain));
     reads("bilinear/subnormal", Scene::subnormal, kLinearEdge, grid(kShift));
     reads("bilinear/huge", Scene::huge, kLinearEdge, scattered(Scene::huge));
@@ -153,6 +145,18 @@ class Lister {
     all_.targets.push_back({four, one});
     if (scene != Scene::volume)
       all_.targets.push_back({read(named(work + "/8"), 8), four, 1 / 1.1});
+    return four;
+  }
+
+  /// Reads that take a run, and the gather of the same pixels with each quad's lanes reversed.
+  std::string run(const std::string& work, SamplerIndex sampler, const Affine& affine) {
+    std::string four = reads(work, Scene::plain, sampler, grid(affine));
+    const Pattern reversed = lazily([=] { return withQuadsReversed(gridOf(affine)); });
+    const std::string gather =
+        add({named(work + "/4-gathered"), [=, layout = layout_](const Runtime& r) {
+               return readPass(r, Scene::plain, sampler, layout, 4, reversed());
+             }});
+    all_.targets.push_back({four, gather});
     return four;
   }
 

@@ -58,6 +58,7 @@ inline Vector opaque(Vector v) {
 /// Bit k is the sign of lane k.
 inline int laneBits(Int4 v) { return _mm_movemask_ps(bitCast<Float4>(v)); }
 inline bool allLanes(Int4 mask) { return laneBits(mask) == 0b1111; }
+inline bool allLanes(Int4 a, Int4 b) { return allLanes(opaque(a & b)); }
 inline bool anyLane(Int4 mask) { return laneBits(mask) != 0; }
 
 inline Float4 laneSelect(Int4 mask, Float4 a, Float4 b) { return mask ? a : b; }

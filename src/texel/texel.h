@@ -69,13 +69,12 @@ inline TexelPair zipHigh(TexelPair a, TexelPair b) {
   return __builtin_shufflevector(a, b, 4, 12, 5, 13, 6, 14, 7, 15);
 }
 
+/// Texels 0 and 2 zipped, then 1 and 3.
+inline TexelQuad zip(TexelQuad q) { return {zipLow(q.low, q.high), zipHigh(q.low, q.high)}; }
+
 /// Turns four texels into four channels, or back. On halves this takes half the shuffles that it
 /// takes on floats.
-inline TexelQuad transpose4x4(TexelQuad q) {
-  const TexelPair even = zipLow(q.low, q.high);
-  const TexelPair odd = zipHigh(q.low, q.high);
-  return {zipLow(even, odd), zipHigh(even, odd)};
-}
+inline TexelQuad transpose4x4(TexelQuad q) { return zip(zip(q)); }
 
 }  // namespace
 }  // namespace half_rgba

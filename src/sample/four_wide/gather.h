@@ -63,9 +63,9 @@ inline TexelQuad borderGather(const LaneRows& rows, const ScalarLanes& columns) 
   return {loadTexels(texel(0), texel(1)), loadTexels(texel(2), texel(3))};
 }
 
-template <Taps T, Layout L>
-inline Quad gather(const LaneRows& rows, const ScalarLanes& columns) {
-  return widenQuad<L>(T == Taps::marked ? borderGather(rows, columns) : laneGather(rows, columns));
+template <Taps T>
+inline TexelQuad gather(const LaneRows& rows, const ScalarLanes& columns) {
+  return T == Taps::marked ? borderGather(rows, columns) : laneGather(rows, columns);
 }
 
 /// LinearTaps in the form in which gathers use them.
@@ -79,28 +79,27 @@ inline GatherTaps gatherTaps(LinearTaps taps) {
   return {scalarLanes(taps.lowerIndex), scalarLanes(taps.upperIndex), taps.tapWeight};
 }
 
-/// The blend along x of one row for each pixel.
+/// The blend along x of one row for each pixel, in the blend order of layout L.
 template <Taps T, Layout L>
 inline Quad gatherAndBlend(const LaneRows& rows, const GatherTaps& x) {
-  return lerp(gather<T, L>(rows, x.lowerIndex), gather<T, L>(rows, x.upperIndex),
-              spreadOverChannels<L>(x.tapWeight));
+  return lerp(widenTaps<L>(gather<T>(rows, x.lowerIndex)),
+              widenTaps<L>(gather<T>(rows, x.upperIndex)), spreadOverChannels<L>(x.tapWeight));
 }
 
 /// The same where each upper tap is the texel after the lower one, so that one load fetches both.
-/// The result is interleaved: transposing the taps would cost more than transposing the pixels.
+template <Layout L>
 inline Quad blendTapPairs(const HalfTexel* p0, const HalfTexel* p1, const HalfTexel* p2,
                           const HalfTexel* p3, Quad weight) {
-  const auto [lower01, upper01] =
-      unzip(widenPair(loadAdjacentPair(p0)), widenPair(loadAdjacentPair(p1)));
-  const auto [lower23, upper23] =
-      unzip(widenPair(loadAdjacentPair(p2)), widenPair(loadAdjacentPair(p3)));
-  return lerp(join(lower01, lower23), join(upper01, upper23), weight);
+  const TapQuads taps = widenTapPairs<L>(loadAdjacentPair(p0), loadAdjacentPair(p1),
+                                         loadAdjacentPair(p2), loadAdjacentPair(p3));
+  return lerp(taps.lower, taps.upper, weight);
 }
 
+template <Layout L>
 inline Quad blendTapPairs(const LaneRows& rows, const GatherTaps& x) {
-  return blendTapPairs(rows.texel(x.lowerIndex, 0), rows.texel(x.lowerIndex, 1),
-                       rows.texel(x.lowerIndex, 2), rows.texel(x.lowerIndex, 3),
-                       broadcastEachLane(x.tapWeight));
+  return blendTapPairs<L>(rows.texel(x.lowerIndex, 0), rows.texel(x.lowerIndex, 1),
+                          rows.texel(x.lowerIndex, 2), rows.texel(x.lowerIndex, 3),
+                          spreadOverChannels<L>(x.tapWeight));
 }
 
 }  // namespace

@@ -17,16 +17,17 @@ inline Int4 stepsBy(int32_t step, Int4 index) {
 /// Whether all four pixels read one pair of rows. A lane with a NaN weight goes to a gather.
 template <Sampler S>
 inline bool uniformRows(LinearTaps y) {
-  const Int4 sameRows = stepsBy(0, y.lowerIndex) & stepsBy(0, y.upperIndex);
-  return allLanes(folds(S) ? sameRows & ~isNan(y.tapWeight) : sameRows);
+  if (folds(S) && anyLane(isNan(y.tapWeight))) return false;
+  return allLanes(stepsBy(0, y.lowerIndex), stepsBy(0, y.upperIndex));
 }
 
-/// Blends `blendRow(y.lowerIndex)` with `blendRow(y.upperIndex)`; both are in layout L.
+/// Blends `blendRow(y.lowerIndex)` with `blendRow(y.upperIndex)`, which are in the blend order of
+/// layout L. The result is in that layout.
 template <Layout L, class BlendRow>
 inline Quad blendRows(LinearTaps y, BlendRow blendRow) {
   const Quad top = blendRow(y.lowerIndex);
-  if (allLanes(y.centreHit)) return top;
-  return lerp(top, blendRow(y.upperIndex), spreadOverChannels<L>(y.tapWeight));
+  if (allLanes(y.centreHit)) return toLayout<L>(top);
+  return toLayout<L>(lerp(top, blendRow(y.upperIndex), spreadOverChannels<L>(y.tapWeight)));
 }
 
 /// The same for a run: `blendRun` gets lane 0's lower tap. The second row need not be the next one
@@ -41,34 +42,35 @@ inline Quad blendRuns(const ImageDescriptor& image, LinearTaps x, LinearTaps y, 
 template <Layout L>
 inline Quad rowRun(const ImageDescriptor& image, LinearTaps x, LinearTaps y) {
   return blendRuns<L>(image, x, y,
-                      [](const HalfTexel* run) { return widenQuad<L>(loadAdjacentQuad(run)); });
+                      [](const HalfTexel* run) { return widenTaps<L>(loadAdjacentQuad(run)); });
 }
 
 /// Five texels in a row.
+template <Layout L>
 inline Quad unitStepRun(const ImageDescriptor& image, LinearTaps x, LinearTaps y) {
-  return blendRuns<Layout::interleaved>(image, x, y, [&](const HalfTexel* run) {
-    const Quad lower = widenQuad<Layout::interleaved>(loadAdjacentQuad(run));
-    const Quad upper = window<1>(lower, uniformQuad(widenTexel(loadTexel(run + 4))));
-    return lerp(lower, upper, broadcastEachLane(x.tapWeight));
+  return blendRuns<L>(image, x, y, [&](const HalfTexel* run) {
+    const TapQuads taps = widenFiveTexels<L>(loadAdjacentQuad(run), loadTexel(run + 4));
+    return lerp(taps.lower, taps.upper, spreadOverChannels<L>(x.tapWeight));
   });
 }
 
 /// Eight texels in a row.
+template <Layout L>
 inline Quad doubleStepRun(const ImageDescriptor& image, LinearTaps x, LinearTaps y) {
-  return blendRuns<Layout::interleaved>(image, x, y, [&](const HalfTexel* run) {
-    return blendTapPairs(run, run + 2, run + 4, run + 6, broadcastEachLane(x.tapWeight));
+  return blendRuns<L>(image, x, y, [&](const HalfTexel* run) {
+    return blendTapPairs<L>(run, run + 2, run + 4, run + 6, spreadOverChannels<L>(x.tapWeight));
   });
 }
 
-/// For pixels whose upper x tap is the texel after the lower one. The result is interleaved.
-template <Sampler S>
+/// For pixels whose upper x tap is the texel after the lower one.
+template <Sampler S, Layout L>
 inline Quad blendAdjacentTaps(const ImageDescriptor& image, LinearTaps x, LinearTaps y) {
   if (uniformRows<S>(y)) {
-    if (allLanes(stepsBy(1, x.lowerIndex))) return unitStepRun(image, x, y);
-    if (allLanes(stepsBy(2, x.lowerIndex))) return doubleStepRun(image, x, y);
+    if (allLanes(stepsBy(1, x.lowerIndex))) return unitStepRun<L>(image, x, y);
+    if (allLanes(stepsBy(2, x.lowerIndex))) return doubleStepRun<L>(image, x, y);
   }
-  return blendRows<Layout::interleaved>(y, [&](Int4 rows) {
-    return blendTapPairs(laneRows(image, scalarLanes(rows)), gatherTaps(x));
+  return blendRows<L>(y, [&](Int4 rows) {
+    return blendTapPairs<L>(laneRows(image, scalarLanes(rows)), gatherTaps(x));
   });
 }
 
@@ -77,7 +79,7 @@ inline Quad generalGather(const ImageDescriptor& image, LinearTaps x, LinearTaps
   const GatherTaps columns = gatherTaps(x);
   if (allLanes(x.centreHit)) {
     return blendRows<L>(y, [&](Int4 rows) {
-      return gather<T, L>(laneRows(image, scalarLanes(rows)), columns.lowerIndex);
+      return widenTaps<L>(gather<T>(laneRows(image, scalarLanes(rows)), columns.lowerIndex));
     });
   }
   return blendRows<L>(y, [&](Int4 rows) {
@@ -88,9 +90,8 @@ inline Quad generalGather(const ImageDescriptor& image, LinearTaps x, LinearTaps
 /// A wrapped column or a NaN x is neither adjacent nor a centre hit, and so reaches no run.
 template <Sampler S, Layout L>
 inline Quad blendInsideTaps(const ImageDescriptor& image, LinearTaps x, LinearTaps y) {
-  if (allLanes(x.upperIndex == x.lowerIndex + 1))
-    return toLayout<L>(blendAdjacentTaps<S>(image, x, y));
-  const bool isRowRun = allLanes(x.centreHit & stepsBy(1, x.lowerIndex)) && uniformRows<S>(y);
+  if (allLanes(x.upperIndex == x.lowerIndex + 1)) return blendAdjacentTaps<S, L>(image, x, y);
+  const bool isRowRun = allLanes(x.centreHit, stepsBy(1, x.lowerIndex)) && uniformRows<S>(y);
   return isRowRun ? rowRun<L>(image, x, y) : generalGather<Taps::inside, L>(image, x, y);
 }
 

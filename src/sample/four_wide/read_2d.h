@@ -12,7 +12,7 @@ inline TexelQuad nearestTexels2d(const ImageDescriptor& image, Float4 x, Float4 
   const Int4 rows = nearestIndex<S>(y, oneAxis<1>(image));
   if (isBorder(S) && anyLane(columns | rows))
     return borderGather(laneRows(image, scalarLanes(rows)), scalarLanes(columns));
-  const bool isRowRun = allLanes(stepsBy(0, rows) & stepsBy(1, columns));
+  const bool isRowRun = allLanes(stepsBy(0, rows), stepsBy(1, columns));
   if (isRowRun) return loadAdjacentQuad(texelAddress(image, columns[0], rows[0]));
   return laneGather(laneRows(image, scalarLanes(rows)), scalarLanes(columns));
 }
@@ -28,9 +28,9 @@ inline Quad readFour2d(const ImageDescriptor* desc, Float4 x, Float4 y) {
 
 /// Two four-wide reads, each of which chooses its own path.
 template <Sampler S, Layout L>
-inline EightPixels* readEight2d(EightPixels* resultPointer, const ImageDescriptor* desc, Float8 x,
-                                Float8 y) {
-  const auto store = [&](int half, Quad quad) {
+inline EightPixels* readEight2d(EightPixels* __restrict resultPointer, const ImageDescriptor* desc,
+                                Float8 x, Float8 y) {
+  const auto store = [&](size_t half, Quad quad) {
     if constexpr (L == Layout::interleaved) {
       storeQuad(resultPointer->vectors + 4 * half, quad);
     } else {

@@ -12,7 +12,8 @@ inline Quad nearestQuad3d(const ImageDescriptor& image, Float4 x, Float4 y, Floa
   const ScalarLanes columns = scalarLanes(nearestIndex<S>(x, oneAxis<0>(image)));
   const ScalarLanes rows = scalarLanes(nearestIndex<S>(y, oneAxis<1>(image)));
   const ScalarLanes slices = scalarLanes(nearestIndex<S>(z, oneAxis<2>(image)));
-  return gather<tapsOf(S), L>(laneRows(image, rows).plus(slices, image.slicePitch), columns);
+  return widenQuad<L>(
+      gather<tapsOf(S)>(laneRows(image, rows).plus(slices, image.slicePitch), columns));
 }
 
 /// Fetches the eight corners of each pixel and blends them along x, then y, then z.
@@ -25,8 +26,8 @@ inline Quad cornerGather(const ImageDescriptor& image, const GatherTaps& x, cons
     };
     return lerp(blendRow(y.lowerIndex), blendRow(y.upperIndex), spreadOverChannels<L>(y.tapWeight));
   };
-  return lerp(blendSlice(z.lowerIndex), blendSlice(z.upperIndex),
-              spreadOverChannels<L>(z.tapWeight));
+  return toLayout<L>(
+      lerp(blendSlice(z.lowerIndex), blendSlice(z.upperIndex), spreadOverChannels<L>(z.tapWeight)));
 }
 
 template <Sampler S, Layout L>

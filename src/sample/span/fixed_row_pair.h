@@ -28,7 +28,7 @@ inline size_t blendInsideRowPair(const Span& span, QuadWalk& walk, size_t r, boo
   const LaneRows top = sharedRow(texelAddress(*span.desc, 0, y.lowerIndex[0]));
   const LaneRows bottom = sharedRow(texelAddress(*span.desc, 0, y.upperIndex[0]));
   const auto blendRows = [&, fy = uniformQuad(y.tapWeight)](auto blendRow) {
-    return kTwoRows ? lerp(blendRow(top), blendRow(bottom), fy) : blendRow(top);
+    return toLayout<L>(kTwoRows ? lerp(blendRow(top), blendRow(bottom), fy) : blendRow(top));
   };
   struct ColumnTaps : GatherTaps {
     bool blends;
@@ -46,7 +46,7 @@ inline size_t blendInsideRowPair(const Span& span, QuadWalk& walk, size_t r, boo
         return blendRows(
             [&](const LaneRows& row) { return gatherAndBlend<Taps::inside, L>(row, x); });
       return blendRows(
-          [&](const LaneRows& row) { return gather<Taps::inside, L>(row, x.lowerIndex); });
+          [&](const LaneRows& row) { return widenTaps<L>(laneGather(row, x.lowerIndex)); });
     });
     if (!block.isFull()) return r;
   }

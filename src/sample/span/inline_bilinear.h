@@ -15,9 +15,9 @@ struct BilinearTaps {
 
 template <Taps T, Layout L>
 inline Quad inlineBilinearQuad(const ImageDescriptor& image, const BilinearTaps& taps) {
-  return lerp(gatherAndBlend<T, L>(laneRows(image, taps.y.lowerIndex), taps.x),
-              gatherAndBlend<T, L>(laneRows(image, taps.y.upperIndex), taps.x),
-              spreadOverChannels<L>(taps.y.tapWeight));
+  return toLayout<L>(lerp(gatherAndBlend<T, L>(laneRows(image, taps.y.lowerIndex), taps.x),
+                          gatherAndBlend<T, L>(laneRows(image, taps.y.upperIndex), taps.x),
+                          spreadOverChannels<L>(taps.y.tapWeight)));
 }
 
 /// For a quad without a centre hit, each pixel of which has two by two texels of its own.
@@ -25,8 +25,8 @@ template <Layout L>
 inline Quad offCentreQuad(const ImageDescriptor& image, const BilinearTaps& taps) {
   const LaneRows top = laneRows(image, taps.y.lowerIndex);
   const LaneRows bottom = top.plus({1, 1, 1, 1}, image.rowPitch);
-  return toLayout<L>(lerp(blendTapPairs(top, taps.x), blendTapPairs(bottom, taps.x),
-                          broadcastEachLane(taps.y.tapWeight)));
+  return toLayout<L>(lerp(blendTapPairs<L>(top, taps.x), blendTapPairs<L>(bottom, taps.x),
+                          spreadOverChannels<L>(taps.y.tapWeight)));
 }
 
 /// Blends quads from r on while no tap is in the border, and returns the first other one. Under

@@ -51,7 +51,6 @@ struct Stretches {
 /// The first r at which start + stride * r is not negative, or quadCount. stride is 0 or more.
 inline size_t firstNotNegative(int64_t start, int64_t stride, size_t quadCount) {
   if (start >= 0) return 0;
-  // Most spans cross no edge, and need no division.
   if (start + stride * static_cast<int64_t>(quadCount) <= 0) return quadCount;
   return static_cast<uint32_t>(stride - 1 - start) / static_cast<uint32_t>(stride);
 }
@@ -62,6 +61,8 @@ inline Stretches stretches(const SteppedTaps& taps, int32_t maxIndex, size_t qua
   const int64_t step = ascending ? taps.step : -taps.step;
   const int64_t rear = ascending ? taps.first : maxIndex - (taps.first + taps.reach);
   const int64_t front = rear + 3 * step + taps.reach;
+  const int64_t lastFront = front + 4 * step * (static_cast<int64_t>(quadCount) - 1);
+  if (rear >= 0 && lastFront <= maxIndex) return {0, 0, quadCount, quadCount};
   const auto firstFrom = [&](int64_t start) {
     return firstNotNegative(start, 4 * step, quadCount);
   };

@@ -26,7 +26,8 @@ struct StepRun {
 /// Stands for the step of a loop that takes its stride from the cursor.
 constexpr int kAnyStep = 0;
 
-// A row reader's next() gives the next quad of one row, blended along x, in the layout kLayout.
+// A row reader's next() gives the next quad of one row, blended along x, in the blend order of
+// kLayout.
 
 /// Reads the taps of each pixel by themselves. A step known to the compiler saves address
 /// arithmetic, and lets it join the loads of neighbours.
@@ -39,9 +40,9 @@ class SteppedRow {
 
   Quad next() {
     const HalfTexel *p0 = nextPixel(), *p1 = nextPixel(), *p2 = nextPixel(), *p3 = nextPixel();
-    if constexpr (kBlendsX) return blendTapPairs(p0, p1, p2, p3, fx_);
-    if constexpr (kStep == 1) return widenQuad<L>(loadAdjacentQuad(p0));
-    return widenQuad<L>({loadTexels(p0, p1), loadTexels(p2, p3)});
+    if constexpr (kBlendsX) return blendTapPairs<L>(p0, p1, p2, p3, fx_);
+    if constexpr (kStep == 1) return widenTaps<L>(loadAdjacentQuad(p0));
+    return widenTaps<L>({loadTexels(p0, p1), loadTexels(p2, p3)});
   }
 
  private:
@@ -83,14 +84,23 @@ class CarriedRow {
 template <class Row, class Output>
 [[gnu::noinline]] void blendRun(const StepRun& run, Output out) {
   const auto store = [&](size_t r, Quad quad) {
-    out.store(r, Row::kLayout == Output::kLayout ? quad : transpose4x4(quad));
+    constexpr Layout L = Output::kLayout;
+    out.store(r, toLayout<L>(Row::kLayout == L ? quad : toBlendOrder<L>(quad)));
   };
   const size_t end = run.end;
   Row top(run.top, run.fx);
   if (run.blendsY) {
     Row bottom(run.bottom, run.fx);
     const Quad fy = uniformQuad(splat(run.fy));
-    for (size_t r = run.begin; r < end; ++r) store(r, lerp(top.next(), bottom.next(), fy));
+    // The rows are read one quad ahead, so that the y blend never waits for them.
+    Quad above = top.next(), below = bottom.next();
+    for (size_t r = run.begin; r < end - 1; ++r) {
+      const Quad pixels = lerp(above, below, fy);
+      above = top.next();
+      below = bottom.next();
+      store(r, pixels);
+    }
+    store(end - 1, lerp(above, below, fy));
   } else {
     for (size_t r = run.begin; r < end; ++r) store(r, top.next());
   }
@@ -104,7 +114,7 @@ inline void stepLoop(const StepRun& run, Output out) {
   if constexpr (kStep == 1 || kStep == -1) {
     blendRun<CarriedRow<kStep>>(run, out);
   } else {
-    blendRun<SteppedRow<kStep, true, Layout::interleaved>>(run, out);
+    blendRun<SteppedRow<kStep, true, Output::kLayout>>(run, out);
   }
 }
 
