@@ -132,7 +132,8 @@ Complaint checkWrite(const host::Runtime& runtime, const WriteCase& c) {
   // Pitches are multiples of 16, so the first texel written is as misaligned as the image.
   const auto width = static_cast<int32_t>(c.colors.size() / 2 * 2 + 6);
   const uint64_t rowPitch = width * sizeof(HalfTexel) + 16, slicePitch = 2 * rowPitch + 32;
-  const size_t start = c.misalignment + 8 * kCoord[0] + rowPitch + (is3d(c.write) ? slicePitch : 0);
+  const size_t start =
+      c.misalignment + size_t{8} * kCoord[0] + rowPitch + (is3d(c.write) ? slicePitch : 0);
   std::vector<uint8_t> actual(c.misalignment + 2 * slicePitch, 0xA5), expected = actual;
   ImageDescriptor desc =
       host::describeImage(&actual[c.misalignment], {width, 2, 2}, rowPitch, slicePitch);
