@@ -100,10 +100,14 @@ TEST_P(FourWide, TrilinearBlendsXThenYThenZ) {
   for (int i = 0; i < 8; ++i) {
     image.set(i & 1, i >> 1 & 1, i >> 2, {model::encode(kReds[i], model::Encoder::hardware, {})});
   }
-  const Reader reader(runtime(), image, 16);
-  EXPECT_EQ(reader.pixel(Kind::image3d, {0.6F, 0.8F, 0.7F})[0], 5.09300518F);
-  for (const Layout layout : kLayouts) {
-    EXPECT_EQ(reader.quad(layout, {0.6F}, {0.8F}, {0.7F})[0][0], 5.09300518F);
+  // The same point, unnormalized and normalized.
+  for (const auto& [sampler, at] :
+       {std::pair{16, Pixel{0.6F, 0.8F, 0.7F}}, std::pair{24, Pixel{0.3F, 0.4F, 0.35F}}}) {
+    const Reader reader(runtime(), image, sampler);
+    EXPECT_EQ(reader.pixel(Kind::image3d, at)[0], 5.09300518F) << sampler;
+    for (const Layout layout : kLayouts) {
+      EXPECT_EQ(reader.quad(layout, {at[0]}, {at[1]}, {at[2]})[0][0], 5.09300518F) << sampler;
+    }
   }
 }
 
