@@ -54,6 +54,36 @@ TEST_P(FourWide, EightWideReadsAreTwoFourWideReads) {
   });
 }
 
+// The result may lie over the texels that its second half reads.
+TEST_P(FourWide, EightWideReadsStoreNothingBeforeBothHalvesAreRead) {
+  alignas(32) std::array<HalfTexel, 64> texels{};
+  for (size_t i = 0; i < texels.size(); ++i) {
+    const uint16_t half = model::encode(static_cast<float>(i + 1), model::Encoder::hardware, {});
+    texels[i] = {half, half, half, half};
+  }
+  const ImageDescriptor image = host::describeImage(texels.data(), {64, 1, 1});
+  const std::array<float, 8> x = {0.5F, 1.5F, 2.5F, 3.5F, 0.5F, 1.5F, 2.5F, 3.5F};
+  const std::array<float, 8> y = {0.5F, 0.5F, 0.5F, 0.5F, 0.5F, 0.5F, 0.5F, 0.5F};
+  for (const Layout layout : kLayouts) {
+    for (const SamplerIndex sampler : {0, 2, 16, 18}) {
+      const std::array saved = texels;
+      const auto block =
+          layout == Layout::interleaved ? interleaved::read8_2d_ff : transposed::read8_2d_ff;
+      auto* const result = reinterpret_cast<EightPixels*>(texels.data());
+      runtime().calls().readEight(runtime().entry(block, samplerAt(sampler)), result, &image,
+                                  x.data(), y.data());
+      const std::array<float, 32> colors = std::bit_cast<std::array<float, 32>>(*result);
+      for (int pixel = 0; pixel < 8; ++pixel) {
+        const float value = layout == Layout::interleaved ? colors[4 * pixel] : colors[pixel];
+        EXPECT_EQ(value, static_cast<float>(pixel % 4 + 1))
+            << (layout == Layout::interleaved ? "interleaved, sampler " : "transposed, sampler ")
+            << sampler;
+      }
+      texels = saved;
+    }
+  }
+}
+
 TEST_P(FourWide, VolumesMatchTheModel) {
   onRandomImages(Kind::image3d, Content::wild, kLegalSamplers, 20,
                  [&](const Reader& reader) { return checkAnyQuad3d(reader); });

@@ -26,10 +26,11 @@ inline Quad readFour2d(const ImageDescriptor* desc, Float4 x, Float4 y) {
   }
 }
 
-/// Two four-wide reads, each of which chooses its own path.
+/// Two four-wide reads, each of which chooses its own path. Nothing is stored before both have
+/// returned: the result may lie over the image or the descriptor.
 template <Sampler S, Layout L>
-inline EightPixels* readEight2d(EightPixels* __restrict resultPointer, const ImageDescriptor* desc,
-                                Float8 x, Float8 y) {
+inline EightPixels* readEight2d(EightPixels* resultPointer, const ImageDescriptor* desc, Float8 x,
+                                Float8 y) {
   const auto store = [&](size_t half, Quad quad) {
     if constexpr (L == Layout::interleaved) {
       storeQuad(resultPointer->vectors + 4 * half, quad);
@@ -38,8 +39,10 @@ inline EightPixels* readEight2d(EightPixels* __restrict resultPointer, const Ima
       storeParts(red, red + 2, red + 4, red + 6, quad);
     }
   };
-  store(0, readFour2d<S, L>(desc, part<0>(x), part<0>(y)));
-  store(1, readFour2d<S, L>(desc, part<1>(x), part<1>(y)));
+  const Quad first = readFour2d<S, L>(desc, part<0>(x), part<0>(y));
+  const Quad second = readFour2d<S, L>(desc, part<1>(x), part<1>(y));
+  store(0, first);
+  store(1, second);
   return resultPointer;
 }
 
