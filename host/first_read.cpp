@@ -8,12 +8,15 @@ using namespace half_rgba;
 
 int main() {
   const host::Runtime runtime(host::bestBuild());
-  std::vector<HalfTexel> texels(4 * 4);
+  std::vector<HalfTexel> texels(16);
   const ImageDescriptor image = host::describeImage(texels.data(), {4, 4, 1});
 
   const auto write = runtime.entry(transposed::write_2d_fi);
   for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 4; ++x) write(&image, Float4{x / 3.0F, y / 3.0F, 0.5F, 1}, Int4{x, y});
+    for (int x = 0; x < 4; ++x) {
+      const Float4 color = {static_cast<float>(x) / 3, static_cast<float>(y) / 3, 0.5F, 1};
+      write(&image, color, Int4{x, y});
+    }
   }
 
   // Linear filtering halfway between the first two columns of row 1.

@@ -27,12 +27,14 @@ using SamplerIndex = int;
 
 constexpr int kSamplerBlockSlots = 256;
 
-constexpr SamplerIndex samplerIndex(Sampler sampler) {
+// Always inlined, so that no build of the library keeps a copy that the linker could share with
+// another build.
+[[gnu::always_inline]] constexpr SamplerIndex samplerIndex(Sampler sampler) {
   return static_cast<int>(sampler.addressMode) + 8 * static_cast<int>(sampler.normalizedCoords) +
          16 * static_cast<int>(sampler.filterMode) + 64 * static_cast<int>(sampler.mipMode);
 }
 
-constexpr Sampler samplerAt(SamplerIndex index) {
+[[gnu::always_inline]] constexpr Sampler samplerAt(SamplerIndex index) {
   return {static_cast<Coords>(index >> 3 & 1), static_cast<FilterMode>(index >> 4 & 3),
           static_cast<AddressMode>(index & 7), static_cast<MipMode>(index >> 6 & 3)};
 }
