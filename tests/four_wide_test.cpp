@@ -73,7 +73,7 @@ TEST_P(FourWide, EightWideReadsStoreNothingBeforeBothHalvesAreRead) {
       runtime().calls().readEight(runtime().entry(block, samplerAt(sampler)), result, &image,
                                   x.data(), y.data());
       const std::array<float, 32> colors = std::bit_cast<std::array<float, 32>>(*result);
-      for (int pixel = 0; pixel < 8; ++pixel) {
+      for (size_t pixel = 0; pixel < 8; ++pixel) {
         const float value = layout == Layout::interleaved ? colors[4 * pixel] : colors[pixel];
         EXPECT_EQ(value, static_cast<float>(pixel % 4 + 1))
             << (layout == Layout::interleaved ? "interleaved, sampler " : "transposed, sampler ")
