@@ -60,6 +60,7 @@ BuildVariant buildNamed(std::string_view name) {
 
 bool canRun(BuildVariant build) {
   switch (build) {
+    // The SSE3 build is SSE2 with SSSE3's byte shuffles: a processor with those has SSE3 as well.
     case BuildVariant::SSE3: return processorHas(bit_SSSE3);
     case BuildVariant::SSE41: return processorHas(bit_SSSE3 | bit_SSE4_1);
     case BuildVariant::AVX10: return processorHas(bit_AVX) && systemSavesYmmRegisters();

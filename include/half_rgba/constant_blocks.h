@@ -11,7 +11,9 @@ namespace half_rgba {
 /// A descriptor points this many bytes into either block; slots lie on both sides of that anchor.
 constexpr size_t kConstantBlockAnchor = 0x40;
 
-/// The constants of reads. The host has no choice in them that could change a result.
+/// The constants of reads. The host has no choice in them that could change a result, and the
+/// library keeps copies of its own of those it uses (halfTexelOffset, unitStep, quadAdvance and so
+/// on, under the same names), so that no read needs to load them.
 struct HalfToFloatConstants {
   Int4 signMask = Int4{} + INT32_MIN;
   Int4 unused0[1] = {};

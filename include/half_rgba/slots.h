@@ -2,15 +2,10 @@
 #pragma once
 
 #include "half_rgba/calling_forms.h"
+#include "half_rgba/layout.h"
 #include "half_rgba/sampler.h"
 
 namespace half_rgba {
-
-/// How several pixels are laid out, which also tells the two tables of a build apart.
-enum class Layout {
-  interleaved,  ///< Pixel after pixel: __FunctionTable_<build>.
-  transposed,   ///< Channel after channel: __FunctionTableTransposed_<build>.
-};
 
 /// One slot for each SamplerIndex. The slot of a sampler that the access may not use holds a trap.
 template <class Form>

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "builds/lanes.h"
-#include "half_rgba/slots.h"
+#include "half_rgba/layout.h"
 
 namespace half_rgba {
 namespace {

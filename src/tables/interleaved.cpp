@@ -18,6 +18,8 @@ constexpr Sampler kLinearBorder = {Coords::unnormalized, FilterMode::linear, Add
 constexpr auto kReadFour2d = FLOAT_COORD_ENTRIES("read4_2d_ff", readFour2d, kLayout);
 
 /// This table has no one-pixel reads, but its linear spans want one for a colour that they repeat.
+/// Under clamp to edge that read is an entry of its own name, in no table; under clamp to border
+/// it is inlined into the span and needs no name.
 constexpr auto kRead2d = blockEntries(
     FLOAT_COORD_ENTRY(unnormalized, linear, clamp_edge, "read_2d_ff", readColor, k2d, Float4),
     samplerEntry(kLinearBorder, &readColor<kLinearBorder, k2d, Float4>));

@@ -39,6 +39,9 @@ constexpr BlockEntries<Form> blockEntries(SamplerEntry<Form> first, Others... ot
   return BlockEntries<Form>{}.with(first, others...);
 }
 
+/// Not constexpr, so that calling it while a table is made is an error.
+void aLegalSamplerHasNoEntry();
+
 template <int kSlotCount>
 struct Table {
   Entry slots[kSlotCount] = {};
@@ -52,6 +55,7 @@ struct Table {
   constexpr void put(SamplerBlock<Form> block, const BlockEntries<Form>& entries) {
     for (SamplerIndex index = 0; index < kSamplerBlockSlots; ++index) {
       const Entry trap = trapFor<Form>(samplerAt(index));
+      if (trap == nullptr && entries.bySampler[index] == nullptr) aLegalSamplerHasNoEntry();
       slots[block.firstSlot + index] = trap != nullptr ? trap : untyped(entries.bySampler[index]);
     }
   }

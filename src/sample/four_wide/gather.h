@@ -50,7 +50,7 @@ inline TexelQuad laneGather(const LaneRows& rows, const ScalarLanes& columns) {
           loadTexels(rows.texel(columns, 2), rows.texel(columns, 3))};
 }
 
-/// Texels of the border colour, to load in place of those outside the image.
+/// Texels of borderColor, to load in place of those outside the image.
 constexpr HalfTexel kBorderTexels[2] = {};
 
 /// Chooses the address rather than skipping the load: that branch would be hard to predict.

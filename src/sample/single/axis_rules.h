@@ -14,7 +14,8 @@ namespace {
 
 constexpr float halfTexelOffset = 0.5F;
 
-/// The colour of every texel outside the image under clamp to border.
+/// The colour of every texel outside the image under clamp to border. It is all zero bits, which
+/// fills (memset), border gathers (zero texels) and one-pixel reads (a zero result) rely on.
 constexpr Float4 borderColor = {};
 
 /// The extent that each lane's coordinate is measured against.

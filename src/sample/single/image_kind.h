@@ -16,7 +16,8 @@ constexpr ImageKind k2d = {2, false};
 constexpr ImageKind k3d = {3, false};
 constexpr ImageKind k2dArray = {2, true};
 
-// A singleRowImage is read as a 2D image at y = 0.5, except under linear clamp to border.
+// A 1D image is a 2D image of one row. Its blocks hold 2D entries, which read the row that the
+// caller's y names, but for linear clamp to border: these kinds read lane 0 alone.
 constexpr ImageKind k1d = {1, false};
 constexpr ImageKind k1dArray = {1, true};
 

@@ -6,7 +6,8 @@
 namespace half_rgba {
 namespace {
 
-/// `convert` makes the result of the texel. Outside the image that is zero bits, of either type.
+/// `convert` makes the result of the texel. Outside the image that is borderColor: zero bits, of
+/// either type.
 template <Sampler S, ImageKind K, class Coord, class Color>
 inline Color nearestPixel(const ImageDescriptor& image, Coord coord, Color (*convert)(TexelPair)) {
   const Int4 index = nearestIndex<S>(coord, allAxes(image));

@@ -27,7 +27,7 @@ inline size_t blendInsideRowPair(const Span& span, QuadWalk& walk, size_t r, boo
   const LinearTaps y = insideTaps(walk.y0 - halfTexelOffset);
   const LaneRows top = sharedRow(texelAddress(*span.desc, 0, y.lowerIndex[0]));
   const LaneRows bottom = sharedRow(texelAddress(*span.desc, 0, y.upperIndex[0]));
-  const auto blendRows = [&, fy = uniformQuad(y.tapWeight)](auto blendRow) {
+  const auto blendRowPair = [&, fy = uniformQuad(y.tapWeight)](auto blendRow) {
     return toLayout<L>(kTwoRows ? lerp(blendRow(top), blendRow(bottom), fy) : blendRow(top));
   };
   struct ColumnTaps : GatherTaps {
@@ -43,9 +43,9 @@ inline size_t blendInsideRowPair(const Span& span, QuadWalk& walk, size_t r, boo
     });
     r = block.store(r, out, [&](const ColumnTaps& x) {
       if (x.blends)
-        return blendRows(
+        return blendRowPair(
             [&](const LaneRows& row) { return gatherAndBlend<Taps::inside, L>(row, x); });
-      return blendRows(
+      return blendRowPair(
           [&](const LaneRows& row) { return widenTaps<L>(laneGather(row, x.lowerIndex)); });
     });
     if (!block.isFull()) return r;

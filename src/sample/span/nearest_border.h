@@ -16,7 +16,7 @@ inline bool isUnitRowSpan(const Span& span) {
   const Float4 fraction = span.origin - exactFloor(span.origin);
   const auto boundIndex = static_cast<int32_t>(span.pixelCount - 1);
   if (fraction[0] >= exactAccumulationBound(boundIndex)[0]) return false;
-  return span.largestIndex() <= 1 << 24;
+  return span.largestIndex() <= kExactIndexLimit;
 }
 
 /// Unnormalized spans into planes add 4 to x itself from quad to quad. That rounds differently

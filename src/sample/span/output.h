@@ -25,6 +25,7 @@ struct PixelArray {
     patternFill(pixels + 4 * begin, color, 4 * (end - begin));
   }
 
+  /// borderColor is all zero bits.
   void fillBorder(size_t begin, size_t end) const {
     zeroFill(pixels + 4 * begin, 4 * (end - begin));
   }

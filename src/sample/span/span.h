@@ -1,7 +1,8 @@
 // What every span read stands on: its arguments, and the walk over its quads of four pixels.
 #pragma once
 
-#include "builds/quad.h"
+#include "builds/lanes.h"
+#include "half_rgba/calling_forms.h"
 
 namespace half_rgba {
 namespace {
@@ -41,8 +42,11 @@ struct Span {
   }
 };
 
-/// The coordinates of one quad after another. The indices accumulate as floats, so beyond 2^24
-/// they round and may stall; no path may take them for a count of texels there.
+/// Up to here a float holds every index exactly.
+constexpr int64_t kExactIndexLimit = int64_t{1} << 24;
+
+/// The coordinates of one quad after another. The indices accumulate as floats, so beyond
+/// kExactIndexLimit they round and may stall; no path may take them for a count of texels there.
 struct QuadWalk {
   static constexpr float quadAdvance = 4.0F;
 
