@@ -113,8 +113,7 @@ inline Quad linearQuad2d(const ImageDescriptor& image, Float4 x, Float4 y) {
     return linearQuadAtEdge<S, L>(image, u, v);
   }
   constexpr Sampler kInside = {Coords::unnormalized, FilterMode::linear, AddressMode::clamp_none};
-  return blendInsideTaps<kInside, L>(image, insideTaps(u - halfTexelOffset),
-                                     insideTaps(v - halfTexelOffset));
+  return blendInsideTaps<kInside, L>(image, insideTaps(tapCoord(u)), insideTaps(tapCoord(v)));
 }
 
 }  // namespace

@@ -103,6 +103,9 @@ inline Int4 layerIndex(Int4 layer, Axis axis) {
   return nearestIndex<kToEdge>(layer, axis);
 }
 
+/// For u in texels, the coordinate whose floor is the lower tap of linear filtering.
+inline Float4 tapCoord(Float4 u) { return u - halfTexelOffset; }
+
 /// The two texels that linear filtering blends on an axis, and the weight of the upper one.
 struct LinearTaps {
   Int4 lowerIndex;
@@ -112,7 +115,7 @@ struct LinearTaps {
   Int4 centreHit;
 };
 
-/// The taps around t, a coordinate that is whole on texel centres; `whole` is its floor.
+/// The taps around t, a tapCoord, which is whole on texel centres; `whole` is its floor.
 inline LinearTaps tapsAround(Float4 t, Float4 whole, Int4 lower) {
   const Int4 centreHit = t == whole;
   // A mask is -1: the upper tap is one further, unless t sits on a texel centre.
@@ -159,7 +162,7 @@ inline LinearTaps withNanWeight(LinearTaps taps, Int4 lanes) {
 /// The taps of u, a scaledCoord, under the sampler's address mode.
 template <Sampler S>
 inline LinearTaps tapsInTexels(Float4 u, Axis axis) {
-  const Float4 t = u - halfTexelOffset;
+  const Float4 t = tapCoord(u);
   if constexpr (isBorder(S)) {
     return outsideMark(unboundedTaps(t), axis);
   } else if constexpr (S.addressMode == AddressMode::clamp_repeat) {
@@ -185,13 +188,13 @@ inline Int4 bothTapsOutside(LinearTaps taps) { return taps.lowerIndex & taps.upp
 /// Negative in the lanes where a tap of u would lie outside, or u is NaN. Floats that are not
 /// negative are ordered like their bits, and comparing those leaves the adders to the blends.
 inline Int4 reachesOutside(Float4 u, Axis axis) {
-  const auto t = bitCast<UInt4>(u - halfTexelOffset);
+  const auto t = bitCast<UInt4>(tapCoord(u));
   return bitCast<Int4>(t | (bitCast<UInt4>(axis.lastIndex) - t));
 }
 
 /// The lanes where both taps of u would lie before the image, or beyond it. NaN is neither.
 inline Int4 whollyBefore(Float4 u) { return u <= -halfTexelOffset; }
-inline Int4 whollyBeyond(Float4 u, Axis axis) { return axis.size <= u - halfTexelOffset; }
+inline Int4 whollyBeyond(Float4 u, Axis axis) { return axis.size <= tapCoord(u); }
 
 /// Three roundings, in this form and no other. Blending a texel with itself is not free of effect:
 /// -0 becomes +0 and an infinity NaN, so which blends a read skips is part of its result.

@@ -24,7 +24,7 @@ inline size_t blendInsideRowPair(const Span& span, QuadWalk& walk, size_t r, boo
                                  Output out) {
   constexpr Layout L = Output::kLayout;
   const Axis columns = oneAxis<0>(*span.desc);
-  const LinearTaps y = insideTaps(walk.y0 - halfTexelOffset);
+  const LinearTaps y = insideTaps(tapCoord(walk.y0));
   const LaneRows top = sharedRow(texelAddress(*span.desc, 0, y.lowerIndex[0]));
   const LaneRows bottom = sharedRow(texelAddress(*span.desc, 0, y.upperIndex[0]));
   const auto blendRowPair = [&, fy = uniformQuad(y.tapWeight)](auto blendRow) {
@@ -36,7 +36,7 @@ inline size_t blendInsideRowPair(const Span& span, QuadWalk& walk, size_t r, boo
   for (const size_t quadCount = span.quadCount();;) {
     const TapBlock<ColumnTaps> block(quadCount - r, [&](ColumnTaps& taps) {
       if (anyLane(reachesOutside(walk.x(), columns))) return false;
-      const LinearTaps x = insideTaps(walk.x() - halfTexelOffset);
+      const LinearTaps x = insideTaps(tapCoord(walk.x()));
       taps = {gatherTaps(x), !(skipsCentred & allLanes(x.centreHit))};
       walk.advance();
       return true;
@@ -73,7 +73,7 @@ template <Sampler S, class Output>
   for (; r < quadCount && isWhollyOutside(ascending); ++r) walk.advance();
   out.fillBorder(0, r);
   while (r < quadCount && anyLane(reachesOutside(walk.x(), columns))) fallBack();
-  const bool twoRows = !allLanes(insideTaps(walk.y0 - halfTexelOffset).centreHit);
+  const bool twoRows = !allLanes(insideTaps(tapCoord(walk.y0)).centreHit);
   const bool skipsCentred = skipsCentredQuads<S, Output::kLayout>(ascending, twoRows);
   r = twoRows ? blendInsideRowPair<true>(span, walk, r, skipsCentred, out)
               : blendInsideRowPair<false>(span, walk, r, skipsCentred, out);

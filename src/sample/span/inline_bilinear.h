@@ -42,9 +42,8 @@ inline size_t blendInsideQuads(const Span& span, QuadWalk& walk, size_t r, Outpu
       const Float4 u = walk.x(), v = walk.y();
       if (isBorder(S) && anyLane(reachesOutside(u, columns) | reachesOutside(v, rows)))
         return false;
-      const LinearTaps x =
-          isBorder(S) ? insideTaps(u - halfTexelOffset) : linearTaps<S>(u, columns);
-      const LinearTaps y = isBorder(S) ? insideTaps(v - halfTexelOffset) : linearTaps<S>(v, rows);
+      const LinearTaps x = isBorder(S) ? insideTaps(tapCoord(u)) : linearTaps<S>(u, columns);
+      const LinearTaps y = isBorder(S) ? insideTaps(tapCoord(v)) : linearTaps<S>(v, rows);
       taps = {gatherTaps(x), gatherTaps(y)};
       centreHits |= x.centreHit | y.centreHit;
       walk.advance();

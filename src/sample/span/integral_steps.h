@@ -31,7 +31,7 @@ struct IntegralStepSpan {
 };
 
 inline IntegralStepSpan integralStepSpan(const Span& span) {
-  const LinearTaps origin = unboundedTaps(span.origin - halfTexelOffset);
+  const LinearTaps origin = unboundedTaps(tapCoord(span.origin));
   const Int4 step = truncToInt(span.step);
   const auto axis = [&](int k) {
     return SteppedTaps{origin.lowerIndex[k] + int64_t{step[k]} * span.firstIndex, step[k],

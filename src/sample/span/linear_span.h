@@ -28,7 +28,7 @@ struct IntegralStepMask {
 
 inline IntegralStepMask integralStepMask(const Span& span) {
   const Int4 wholeStep = intToFloat(truncToInt(span.step)) == span.step;
-  const Float4 t = span.origin - halfTexelOffset;
+  const Float4 t = tapCoord(span.origin);
   const Int4 accumulatesExactly = t - laneFloor(t) < exactAccumulationBound(span.lastIndex());
   // Farther out, origin - 0.5 would lose the half texel, and then the integer taps would wrap.
   constexpr float kReach = 0x1p23F;
