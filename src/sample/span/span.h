@@ -73,7 +73,8 @@ struct QuadWalk {
 };
 
 /// Taps found once may be stepped by whole texels only where the fraction of the tap coordinate is
-/// below this: 1 less a unit in the last place of `index`. Adding an index to a larger fraction could round up to the next texel.
+/// below this: 1 less a unit in the last place of `index`. Adding an index to a larger fraction
+/// could round up to the next texel.
 inline Float4 exactAccumulationBound(int32_t index) {
   constexpr int32_t exponentMask = 0x7F800000;
   return 1.0F - keepBits(intToFloat(splat(index)) * 0x1p-23F, splat(exponentMask));
