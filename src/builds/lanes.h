@@ -19,18 +19,16 @@ inline To bitCast(From value) {
   return __builtin_bit_cast(To, value);
 }
 
-// The inline form of memcpy stays inline without optimisation too, where a call to memcpy would be
-// an import of the library.
 template <class Value>
 inline Value loadUnaligned(const void* address) {
   Value value;
-  __builtin_memcpy_inline(&value, address, sizeof value);
+  __builtin_memcpy(&value, address, sizeof value);
   return value;
 }
 
 template <class Value>
 inline void storeUnaligned(void* address, Value value) {
-  __builtin_memcpy_inline(address, &value, sizeof value);
+  __builtin_memcpy(address, &value, sizeof value);
 }
 
 inline Float4 splat(float value) { return Float4{value, value, value, value}; }

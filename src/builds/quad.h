@@ -53,7 +53,7 @@ struct Unzipped {
 
 /// Outputs are aligned to 16 bytes, which is less than a ymm register would like.
 inline void storeQuad(Float4* out, Quad q) {
-  __builtin_memcpy_inline(__builtin_assume_aligned(out, 16), &q, sizeof q);
+  __builtin_memcpy(__builtin_assume_aligned(out, 16), &q, sizeof q);
 }
 
 inline void storeParts(Float4* out0, Float4* out1, Float4* out2, Float4* out3, Quad q) {

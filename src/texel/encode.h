@@ -25,16 +25,12 @@ inline Int4 shiftRightLogical(Int4 v, int bits) { return bitCast<Int4>(bitCast<U
 /// load the constants again; the compiler drops the slots that are not used.
 class SoftwareEncoder {
  public:
-  explicit SoftwareEncoder(const void* floatToHalfConstants) {
-    const char* const block = static_cast<const char*>(floatToHalfConstants) - kConstantBlockAnchor;
-    __builtin_memcpy_inline(&k, block, sizeof k);
-  }
+  explicit SoftwareEncoder(const void* floatToHalfConstants)
+      : k(*reinterpret_cast<const FloatToHalfConstants*>(
+            static_cast<const char*>(floatToHalfConstants) - kConstantBlockAnchor)) {}
 
  protected:
-  // In a union, so that nothing constructs it before the copy: not even a debug build calls out.
-  union {
-    FloatToHalfConstants k;
-  };
+  FloatToHalfConstants k;
 };
 
 /// Encodes eight channels at a time.
