@@ -40,7 +40,7 @@ constexpr BlockEntries<Form> blockEntries(SamplerEntry<Form> first, Others... ot
 }
 
 /// Not constexpr, so that calling it while a table is made is an error.
-void aLegalSamplerHasNoEntry();
+inline void aLegalSamplerHasNoEntry() {}
 
 template <int kSlotCount>
 struct Table {
