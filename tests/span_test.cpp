@@ -151,6 +151,12 @@ TEST_P(Spans, TheRowCopyTakesConsecutiveTexelsAndEachLayoutItsOwnViewOfANanStep)
   EXPECT_TRUE(
       are(redsOf(image, kNearestBorder, {0, 8, {0.5F, 1.5F}, {1, NAN}}, 5), red(5), red(5)));
   EXPECT_TRUE(are(redsOf(image, kNearestBorder, {0, 8, {0.5F, 1.5F}, {NAN, 0}}, 5), 0, red(5)));
+  // A span whose largest index is 2^24 is still copied.
+  const Span largestCopied = {(1 << 24) - 7, 8, {7 - 0x1p24F, 1.5F}, {NAN, 0}};
+  EXPECT_TRUE(are(redsOf(image, kNearestBorder, largestCopied, 5), 0, red(5)));
+  // One less a unit in the last place of the last index is too large a fraction for the copy.
+  const Span sampled = {1, 1024, {1 - 0x1p-14F, 1.5F}, {1, 0}};
+  EXPECT_TRUE(are(redsOf(image, kNearestBorder, sampled, 1023), red(1025), red(1025)));
 }
 
 // Row 0 is finite and row 1 infinite, so a centred pixel is NaN where its x blend ran.
@@ -202,6 +208,8 @@ TEST_P(Spans, WhatIsFilledWithTheBorderAndWhatIsSampled) {
   // not.
   EXPECT_TRUE(
       are(redsOf(image, kBorder, {8, 8, {-7.5F - 0x1p-21F, 0.5F}, {1, 1}}, 4), 0x1p-21F, 0x1p-21F));
+  // Coming in leftwards, the pixel whose integer taps have not yet reached the image is filled.
+  EXPECT_TRUE(are(redsOf(image, kBorder, {-15, 8, {-7.5F - 0x1p-21F, 15.5F}, {-1, 1}}, 3), 0, 0));
 }
 
 TEST_P(Spans, TheOriginIsLimitedUnderClampToEdge) {
