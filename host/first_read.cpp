@@ -1,12 +1,13 @@
 // The least a host does: load the library, describe an image, write it and read it back.
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 #include "host/runtime.h"
 
 using namespace half_rgba;
 
-int main() {
+void run() {
   const host::Runtime runtime(host::bestBuild());
   std::vector<HalfTexel> texels(16);
   const ImageDescriptor image = host::describeImage(texels.data(), {4, 4, 1});
@@ -25,4 +26,14 @@ int main() {
   const Float4 color = read(&image, Float4{1.0F, 1.5F});
   std::printf("%s build: (%g, %g, %g, %g)\n", host::nameOf(runtime.build()).c_str(), color[0],
               color[1], color[2], color[3]);
+}
+
+int main() {
+  try {
+    run();
+    return 0;
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "first_read: %s\n", error.what());
+    return 1;
+  }
 }
