@@ -19,12 +19,12 @@ inline bool skipsCentredQuads(bool ascending, bool twoRows) {
 }
 
 /// Blends quads from r on while their taps are inside the row, and returns the first other one.
+/// `y` holds the taps of the span's row pair.
 template <bool kTwoRows, class Output>
-inline size_t blendInsideRowPair(const Span& span, QuadWalk& walk, size_t r, bool skipsCentred,
-                                 Output out) {
+inline size_t blendInsideRowPair(const Span& span, const LinearTaps& y, QuadWalk& walk, size_t r,
+                                 bool skipsCentred, Output out) {
   constexpr Layout L = Output::kLayout;
   const Axis columns = oneAxis<0>(*span.desc);
-  const LinearTaps y = insideTaps(tapCoord(walk.y0));
   const LaneRows top = sharedRow(texelAddress(*span.desc, 0, y.lowerIndex[0]));
   const LaneRows bottom = sharedRow(texelAddress(*span.desc, 0, y.upperIndex[0]));
   const auto blendRowPair = [&, fy = uniformQuad(y.tapWeight)](auto blendRow) {
@@ -73,10 +73,11 @@ template <Sampler S, class Output>
   for (; r < quadCount && isWhollyOutside(ascending); ++r) walk.advance();
   out.fillBorder(0, r);
   while (r < quadCount && anyLane(reachesOutside(walk.x(), columns))) fallBack();
-  const bool twoRows = !allLanes(insideTaps(tapCoord(walk.y0)).centreHit);
+  const LinearTaps y = insideTaps(tapCoord(walk.y0));
+  const bool twoRows = !allLanes(y.centreHit);
   const bool skipsCentred = skipsCentredQuads<S, Output::kLayout>(ascending, twoRows);
-  r = twoRows ? blendInsideRowPair<true>(span, walk, r, skipsCentred, out)
-              : blendInsideRowPair<false>(span, walk, r, skipsCentred, out);
+  r = twoRows ? blendInsideRowPair<true>(span, y, walk, r, skipsCentred, out)
+              : blendInsideRowPair<false>(span, y, walk, r, skipsCentred, out);
   while (r < quadCount && !isWhollyOutside(!ascending)) fallBack();
   out.fillBorder(r, quadCount);
 }
