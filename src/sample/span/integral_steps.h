@@ -61,6 +61,7 @@ inline Stretches stretches(const SteppedTaps& taps, int32_t maxIndex, size_t qua
   const int64_t step = ascending ? taps.step : -taps.step;
   const int64_t rear = ascending ? taps.first : maxIndex - (taps.first + taps.reach);
   const int64_t front = rear + 3 * step + taps.reach;
+  // Most spans stay inside from their first quad to their last, and need no division.
   const int64_t lastFront = front + 4 * step * (static_cast<int64_t>(quadCount) - 1);
   if (rear >= 0 && lastFront <= maxIndex) return {0, 0, quadCount, quadCount};
   const auto firstFrom = [&](int64_t start) {
