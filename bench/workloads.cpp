@@ -150,8 +150,9 @@ class Lister {
 
   /// Reads that take a run, and the gather of the same pixels with each quad's lanes reversed.
   std::string run(const std::string& work, SamplerIndex sampler, const Affine& affine) {
-    std::string four = reads(work, Scene::plain, sampler, grid(affine));
-    const Pattern reversed = lazily([=] { return withQuadsReversed(gridOf(affine)); });
+    const Pattern forward = grid(affine);
+    std::string four = reads(work, Scene::plain, sampler, forward);
+    const Pattern reversed = lazily([=] { return withQuadsReversed(forward()); });
     const std::string gather =
         add({named(work + "/4-gathered"), [=, layout = layout_](const Runtime& r) {
                return readPass(r, Scene::plain, sampler, layout, 4, reversed());
